@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the whole project and runs every test, first
+# in a normal build and then in the AddressSanitizer/UBSan build. GUI tests need
+# an X display: without one the suite runs under a virtual display (Xvfb).
+# Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+jobs=$(nproc)
+run_suite() {  # run_suite <build folder> <cmake options...>
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" "$@"
+  cmake --build "$dir" -j "$jobs"
+  if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  else
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  fi
+}
+
+run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Leak checking stays off: the GL and toolkit libraries keep allocations until exit.
+ASAN_OPTIONS=detect_leaks=0 run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMESHVIEW_SANITIZE=ON -DMESHVIEW_BENCH=OFF
+echo "All tests passed."
