@@ -25,6 +25,5 @@ struct RenderFlags {
   bool duroHighlight = false;
 };
 
-// A toggle makes a member true unless it was true (a byte read from elsewhere
-// may hold any value), and false when it was true.
-inline void toggle(bool& member) { member = !(member == true); }
+// Flips one member, as the View menu and the check buttons do.
+inline void toggle(bool& member) { member = !member; }
