@@ -41,3 +41,6 @@ Fl_Menu_Item mainMenu[] = {
     END_OF_MENU,
     END_OF_MENU,
 };
+
+#undef ITEM
+#undef END_OF_MENU
