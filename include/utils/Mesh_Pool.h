@@ -1,0 +1,70 @@
+#pragma once
+// Allocator of fixed-size elements carved from 8176-byte chunks. Freed elements
+// are reused last-in first-out; chunks are kept until the pool is destroyed at
+// exit, when it reports its use (DEBUG >= 1) and checks nothing is outstanding.
+
+#include <cstddef>
+
+#include "utils/Mesh_Hh.h"
+
+class Pool {
+ public:
+  // Element size rounded up to a multiple of the link (pointer) width.
+  // Constant-initialised, so pools work even during other static set-up.
+  constexpr Pool(std::size_t size, const char* name)
+      : esize((size + sizeof(Link) - 1) / sizeof(Link) * sizeof(Link)), name(name) {
+    assertx(esize>=sizeof(Link) && (esize%sizeof(Link))==0);
+  }
+  ~Pool();
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+
+  void* alloc() {
+    if (!h) allocChunk();
+    Link* r = h;
+    if (r) h = r->next;
+    return r;
+  }
+  void free(void* p) {
+    Link* l = static_cast<Link*>(p);
+    l->next = h;
+    h = l;
+  }
+  // For a pooled class whose object size differs from the element size.
+  void* allocOdd(std::size_t size);
+  void freeOdd(void* p);
+  // Heap (re)allocation that reports "assertv(r)" when it fails.
+  static void* reallocChecked(void* p, long size);
+
+  static constexpr int kChunkSize = 8176;
+  int elementSize() const { return int(esize); }
+  int elementsPerChunk() const { return esize ? kLinkOffset / int(esize) : 0; }
+  int numAllocated() const { return nalloc; }
+  int numFree() const;
+  const char* poolName() const { return name; }
+
+ private:
+  struct Link {
+    Link* next;
+  };
+  static constexpr int kLinkOffset = kChunkSize - int(sizeof(Link));
+  void allocChunk();
+
+  std::size_t esize;
+  const char* name;
+  Link* h = nullptr;       // free list
+  Link* chunkh = nullptr;  // link word of the most recent chunk
+  int nalloc = 0;
+};
+
+// Gives a class pooled operator new/delete; objects of a derived class of
+// another size go to the heap through allocOdd.
+#define MESH_POOL_ALLOCATION(Class)                                                        \
+  static Pool pool;                                                                        \
+  static void* operator new(std::size_t size) {                                            \
+    return size == sizeof(Class) ? pool.alloc() : pool.allocOdd(size);                     \
+  }                                                                                        \
+  static void operator delete(void* p, std::size_t size) {                                 \
+    if (!p) return;                                                                        \
+    if (size == sizeof(Class)) pool.free(p); else pool.freeOdd(p);                         \
+  }
