@@ -56,6 +56,9 @@ TEST(BSplineTest, DefaultCubicCurve) {
   EXPECT_EQ(curve.controlPoints.num(), 10);
   EXPECT_EQ(curve.spanStart(0), 0);
   EXPECT_EQ(curve.spanEnd(6), 7);
+  std::ostringstream header;
+  curve.write(header);
+  EXPECT_EQ(header.str(), "2 14\n-3 -2 -1 0 1 2 3 4 5 6 7 8 9 10 \n");
 
   Array<int> indices;
   Array<double> values;
