@@ -5,6 +5,7 @@
 // the map pools.
 
 #include "utils/Mesh_Map.h"
+#include "utils/Mesh_Mesh.h"
 #include "utils/Mesh_Queue.h"
 #include "utils/Mesh_Stack.h"
 #include "utils/mesh/MeshWarnings.h"
@@ -37,6 +38,10 @@ class WarningCounts {
 
 }  // namespace
 
+Pool Vertex::pool(sizeof(Vertex), "MVertex");
+Pool Face::pool(sizeof(Face), "MFace");
+Pool Edge::pool(sizeof(Edge), "MEdge");
+Pool HEdge::pool(sizeof(HEdge), "MHEdge");
 Pool BMapBase::pool(sizeof(BMapBase), "BMap");
 Pool BMapBase::nodePool(sizeof(BMapBase::Node), "BMap::Node");
 static WarningCounts warningCounts;

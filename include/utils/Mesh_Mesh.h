@@ -1,0 +1,388 @@
+#pragma once
+// Mesh: the half-edge polygon mesh. Vertices, faces (3 or more sides), edges
+// and half-edges live in pools and carry positive integer ids; the mesh keeps
+// its topology consistent under creation, destruction and the local edits.
+
+#include <utility>
+
+#include "camera/Rgb.h"
+#include "camera/Vectors.h"
+#include "utils/Mesh_Array.h"
+#include "utils/Mesh_Map.h"
+#include "utils/Mesh_Pqueue.h"
+#include "utils/Mesh_Stack.h"
+
+struct Vertex;
+struct Face;
+struct Edge;
+struct HEdge;
+
+struct Vertex {
+  BStack<HEdge*> hedges;  // every half-edge leaving this vertex, newest on top
+  int id = 0;
+  int flags = 0;
+  char* string = nullptr;  // attribute string, owned (newString / delete[])
+  Point3 point;
+  Vector3 normal;
+  Rgb color;  // grey (0.5, 0.5, 0.5) at creation
+  MESH_POOL_ALLOCATION(Vertex)
+};
+
+struct Face {
+  HEdge* herep = nullptr;  // the face's ring starts here
+  int id = 0;
+  int flags = 0;
+  Vector3 normal;
+  char* string = nullptr;
+  MESH_POOL_ALLOCATION(Face)
+};
+
+struct Edge {
+  HEdge* herep = nullptr;  // runs from the smaller to the larger id when entered second
+  int flags = 0;
+  int id = 0;
+  char* string = nullptr;
+  MESH_POOL_ALLOCATION(Edge)
+};
+
+// Half-edge: its head is vert, its tail prev->vert; its string belongs to the
+// corner (vert, face).
+struct HEdge {
+  HEdge* prev = nullptr;
+  HEdge* next = nullptr;
+  HEdge* sym = nullptr;  // null on the boundary
+  Vertex* vert = nullptr;
+  Face* face = nullptr;
+  Edge* edge = nullptr;
+  char* string = nullptr;
+  MESH_POOL_ALLOCATION(HEdge)
+};
+
+namespace meshiter {
+
+// The records of an id map, in map order.
+template <typename T>
+class MapRange {
+ public:
+  class Iterator {
+   public:
+    Iterator(const BMapBase* map, bool atEnd) : map_(map), node_(atEnd ? nullptr : map->firstNode(bucket_)) {}
+    T* operator*() const { return reinterpret_cast<T*>(node_->value); }
+    Iterator& operator++() {
+      node_ = map_->nextNode(node_, bucket_);
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return node_ != o.node_; }
+
+   private:
+    const BMapBase* map_;
+    int bucket_ = 0;
+    const BMapBase::Node* node_;
+  };
+  explicit MapRange(const BMapBase& map) : map_(&map) {}
+  Iterator begin() const { return Iterator(map_, false); }
+  Iterator end() const { return Iterator(map_, true); }
+
+ private:
+  const BMapBase* map_;
+};
+
+// Every edge once: for each vertex in map order, each half-edge of its list
+// (top first) that is its edge's herep.
+class EdgesByVertices {
+ public:
+  class Iterator {
+   public:
+    Iterator(const BMapBase* vertices, bool atEnd);
+    Edge* operator*() const;
+    Iterator& operator++();
+    bool operator!=(const Iterator& o) const { return node_ != o.node_ || he_ != o.he_; }
+
+   private:
+    void settle();  // moves to the first half-edge that is its edge's herep
+    const BMapBase* map_;
+    int bucket_ = 0;
+    const BMapBase::Node* node_;
+    const BStackBase::Node* he_ = nullptr;
+  };
+  explicit EdgesByVertices(const BMapBase& vertices) : map_(&vertices) {}
+  Iterator begin() const { return Iterator(map_, false); }
+  Iterator end() const { return Iterator(map_, true); }
+
+ private:
+  const BMapBase* map_;
+};
+
+// The half-edges of a face ring from herep following next, or their vertices.
+template <bool kVertices>
+class FaceRing {
+ public:
+  class Iterator {
+   public:
+    Iterator(HEdge* start, HEdge* cur) : start_(start), cur_(cur) {}
+    auto operator*() const {
+      if constexpr (kVertices)
+        return cur_->vert;
+      else
+        return cur_;
+    }
+    Iterator& operator++() {
+      cur_ = cur_->next;
+      if (cur_ == start_) cur_ = nullptr;
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return cur_ != o.cur_; }
+
+   private:
+    HEdge* start_;
+    HEdge* cur_;
+  };
+  explicit FaceRing(const Face* f) : start_(f->herep) {}
+  Iterator begin() const { return Iterator(start_, start_); }
+  Iterator end() const { return Iterator(start_, nullptr); }
+
+ private:
+  HEdge* start_;
+};
+
+// Walks a vertex's half-edge list (top first). Faces: the face of each
+// half-edge. Neighbours and edges: from each half-edge h, the tail of h->prev
+// (or h->prev's edge), then, when h has no sym, h->vert (or h's edge).
+enum class Star { faces, neighbours, edges };
+template <Star kStar>
+class VertexStar {
+ public:
+  class Iterator {
+   public:
+    explicit Iterator(const BStackBase::Node* n) : n_(n) {}
+    auto operator*() const {
+      HEdge* h = static_cast<HEdge*>(n_->data);
+      if constexpr (kStar == Star::faces)
+        return h->face;
+      else if constexpr (kStar == Star::neighbours)
+        return second_ ? h->vert : h->prev->prev->vert;
+      else
+        return second_ ? h->edge : h->prev->edge;
+    }
+    Iterator& operator++() {
+      if constexpr (kStar != Star::faces) {
+        if (!second_ && !static_cast<HEdge*>(n_->data)->sym) {
+          second_ = true;
+          return *this;
+        }
+      }
+      second_ = false;
+      n_ = n_->next;
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return n_ != o.n_ || second_ != o.second_; }
+
+   private:
+    const BStackBase::Node* n_;
+    bool second_ = false;
+  };
+  explicit VertexStar(const Vertex* v) : top_(v->hedges.topNode()) {}
+  Iterator begin() const { return Iterator(top_); }
+  Iterator end() const { return Iterator(nullptr); }
+
+ private:
+  const BStackBase::Node* top_;
+};
+
+// The one or two faces of an edge: herep's face, then its sym's.
+class EdgeFaces {
+ public:
+  class Iterator {
+   public:
+    Iterator(HEdge* h) : h_(h) {}
+    Face* operator*() const { return h_->face; }
+    Iterator& operator++() {
+      h_ = second_ ? nullptr : h_->sym;
+      second_ = true;
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return h_ != o.h_; }
+
+   private:
+    HEdge* h_;
+    bool second_ = false;
+  };
+  explicit EdgeFaces(const Edge* e) : herep_(e->herep) {}
+  Iterator begin() const { return Iterator(herep_); }
+  Iterator end() const { return Iterator(nullptr); }
+
+ private:
+  HEdge* herep_;
+};
+
+// Drains a filled Pqueue: records in increasing id order.
+template <typename T>
+class OrderedWalk {
+ public:
+  class Iterator {
+   public:
+    explicit Iterator(Pqueue<T*>* pq) : pq_(pq) { ++*this; }
+    Iterator() = default;
+    T* operator*() const { return cur_; }
+    Iterator& operator++() {
+      cur_ = pq_ && !pq_->empty() ? pq_->popMin() : nullptr;
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return cur_ != o.cur_; }
+
+   private:
+    Pqueue<T*>* pq_ = nullptr;
+    T* cur_ = nullptr;
+  };
+  explicit OrderedWalk(Pqueue<T*>&& pq) : pq_(std::move(pq)) {}
+  // Single pass: begin() starts draining the queue.
+  Iterator begin() { return Iterator(&pq_); }
+  Iterator end() { return Iterator(); }
+  int num() const { return pq_.num(); }
+
+ private:
+  Pqueue<T*> pq_;
+};
+
+}  // namespace meshiter
+
+class Mesh {
+ public:
+  Mesh();
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+
+  // Virtual slots, in table order; GMesh overrides most of them.
+  virtual ~Mesh();                                                         // 0
+  virtual void destroyVertex(Vertex* v);                                   // 1: v has no faces
+  virtual void destroyFace(Face* f);                                       // 2
+  virtual void collapseEdge(Edge* e, Vertex* vs);                         // 3: vs survives
+  virtual void collapseEdge(Edge* e);                                      // 4: keeps vertex1(e)
+  virtual Vertex* splitEdge(Edge* e, int id);                              // 5: id 0 = next id
+  virtual Edge* swapEdge(Edge* e);                                         // 6
+  virtual Vertex* splitVertex(Vertex* v, Vertex* vs1, Vertex* vs2, int id);  // 7: vs2 may be null
+  virtual Vertex* centerSplitFace(Face* f);                                // 8
+  virtual Edge* splitFace(Face* f, Vertex* v1, Vertex* v2);                // 9
+  virtual Face* coalesceFaces(Edge* e);                                    // 10
+  virtual Vertex* insertEdgeVertex(Edge* e);                               // 11
+  virtual Edge* removeEdgeVertex(Vertex* v);                               // 12
+  virtual Vertex* createVertex(int id);                                    // 13
+  virtual Face* createFace(int id, const Array<Vertex*>& va);              // 14
+
+  // Slots 13 and 14 with the next free id. (A class overriding them should
+  // add `using Mesh::createVertex; using Mesh::createFace;`.)
+  Vertex* createVertex() { return createVertex(nextVertexId); }
+  Face* createFace(const Array<Vertex*>& va) { return createFace(nextFaceId, va); }
+
+  // Destroys every face, then every vertex (slots 2 and 1); ids restart at 1.
+  void clear();
+  // Checks every invariant with fatal reports; true when all hold.
+  bool validate() const;
+  // Ids become 1..n in increasing id order, for vertices, faces and edges.
+  void renumber();
+
+  // Legality.
+  bool legalCreateFace(const Array<Vertex*>& va) const;
+  bool legalEdgeCollapse(Edge* e) const;
+  bool legalEdgeSwap(Edge* e) const;
+  bool legalCoalesceFaces(Edge* e) const;
+
+  // Records by id (null when absent) and counts.
+  Vertex* idvertex(int id) const { return id2vertex.get(id); }
+  Face* idface(int id) const { return id2face.get(id); }
+  Edge* idedge(int id) const { return id2edge.get(id); }
+  int numVertices() const { return id2vertex.num(); }
+  int numFaces() const { return id2face.num(); }
+  int numEdges() const { return nedges; }
+
+  // Adjacency queries (null means none).
+  HEdge* queryHEdge(Vertex* v1, Vertex* v2) const {
+    for (HEdge* h : v1->hedges)
+      if (h->vert == v2) return h;
+    return nullptr;
+  }
+  Edge* queryEdge(Vertex* v, Vertex* w) const;
+  Edge* edgeBetween(Vertex* v, Vertex* w) const;  // must exist
+  Edge* orderedEdge(Vertex* v1, Vertex* v2) const;  // must exist, from v1 to v2
+  HEdge* herep(const Vertex* v) const { return v->hedges.empty() ? nullptr : v->hedges.top()->prev; }
+  HEdge* herep(const Face* f) const { return f->herep; }
+  Vertex* vertex1(const Edge* e) const { return e->herep->prev->vert; }
+  Vertex* vertex2(const Edge* e) const { return e->herep->vert; }
+  Face* face1(const Edge* e) const { return e->herep->face; }
+  Face* face2(const Edge* e) const { return e->herep->sym ? e->herep->sym->face : nullptr; }
+  Vertex* oppVertex(Vertex* v, Edge* e) const;
+  HEdge* hefromev1(Edge* e, Vertex* v) const;  // half-edge of e leaving v
+  HEdge* hefromev2(Edge* e, Vertex* v) const;  // half-edge of e pointing to v
+  HEdge* hefromef(Edge* e, Face* f) const;
+  Face* oppFace(Face* f, Edge* e) const;
+  HEdge* corner(Vertex* v, Face* f) const;  // the half-edge of f pointing to v
+  Vertex* nextFaceVertex(Face* f, Vertex* v) const;
+  Vertex* oppVertex(Edge* e, Face* f) const;  // f a triangle
+  Vertex* sideVertex1(Edge* e) const;
+  Vertex* sideVertex2(Edge* e) const;  // null on the boundary
+  bool isTriangle(const Face* f) const { return f->herep->next->next->next == f->herep; }
+  bool isBoundary(const Edge* e) const { return !e->herep->sym; }
+  int boundaryCount(Vertex* v) const;
+  bool isNice(Vertex* v) const;
+  int numVertices(const Face* f) const;
+  void faceVertices(const Face* f, Array<Vertex*>& va) const;
+
+  // Iterations; none may run across a change of what it walks.
+  meshiter::MapRange<Vertex> vertices() const { return meshiter::MapRange<Vertex>(id2vertex); }
+  meshiter::MapRange<Face> faces() const { return meshiter::MapRange<Face>(id2face); }
+  meshiter::MapRange<Edge> edges() const { return meshiter::MapRange<Edge>(id2edge); }
+  meshiter::EdgesByVertices edgesByVertices() const { return meshiter::EdgesByVertices(id2vertex); }
+  meshiter::FaceRing<true> vertices(const Face* f) const { return meshiter::FaceRing<true>(f); }
+  meshiter::FaceRing<false> hedges(const Face* f) const { return meshiter::FaceRing<false>(f); }
+  meshiter::VertexStar<meshiter::Star::faces> faces(const Vertex* v) const {
+    return meshiter::VertexStar<meshiter::Star::faces>(v);
+  }
+  meshiter::VertexStar<meshiter::Star::neighbours> neighbours(const Vertex* v) const {
+    return meshiter::VertexStar<meshiter::Star::neighbours>(v);
+  }
+  meshiter::VertexStar<meshiter::Star::edges> edges(const Vertex* v) const {
+    return meshiter::VertexStar<meshiter::Star::edges>(v);
+  }
+  meshiter::EdgeFaces faces(const Edge* e) const { return meshiter::EdgeFaces(e); }
+  // Increasing id order (ids above 2^23 - 1 give a warn-once report).
+  meshiter::OrderedWalk<Vertex> orderedVertices() const;
+  meshiter::OrderedWalk<Face> orderedFaces() const;
+  meshiter::OrderedWalk<Edge> orderedEdges() const;
+
+ protected:
+  // Registers h (head h->vert) in v1's list, pairing it with the opposite
+  // half-edge or making a new Edge.
+  void enterHEdge(HEdge* h, Vertex* v1);
+  // The inverse: h leaves v1's list; its edge dies when h had no sym.
+  void removeHEdge(HEdge* h, Vertex* v1);
+
+  // A temporary half-edge that keeps the Edge of a boundary side alive while
+  // the faces around it are destroyed and re-created.
+  struct KeptSide {
+    HEdge* temp;
+    Vertex* at;  // the vertex whose list holds temp
+  };
+  void preserveEdges(const Array<HEdge*>& hes, Array<KeptSide>& kept);
+  void restoreEdges(Array<KeptSide>& kept);
+  // Preserves the sides of f1 and f2 (f2 may be null), then destroys them.
+  void preserveAndDestroy(Face* f1, Face* f2, Array<KeptSide>& kept);
+  // Re-registers corner c of vertex from (and the side after it) at vertex to.
+  void moveCorner(HEdge* c, Vertex* from, Vertex* to);
+  // Half-edges of f's ring, appended to hes.
+  void appendHEdges(const Face* f, Array<HEdge*>& hes) const;
+  // The merged ring of the two faces of e, as coalesceFaces builds it.
+  void coalescedRing(Edge* e, Array<Vertex*>& ring) const;
+
+  int nextEdgeId = 1;
+  int nextVertexId = 1;
+  int nextFaceId = 1;
+  BMap<int, Vertex*> id2vertex;
+  BMap<int, Face*> id2face;
+  BMap<int, Edge*> id2edge;
+  int nedges = 0;
+
+ private:
+  bool validateHEdge(const HEdge* he) const;
+  bool validateEdge(const Edge* e) const;
+  int editDepth_ = 0;  // > 0 while kept sides exist; defers full validation
+};

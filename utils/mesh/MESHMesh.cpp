@@ -1,0 +1,362 @@
+#include "utils/Mesh_Mesh.h"
+
+int meshDebugLevel = getenvInt("DEBUG");
+
+Mesh::Mesh() = default;
+
+Mesh::~Mesh() {
+  clear();
+  id2vertex.clear();
+  id2face.clear();
+  id2edge.clear();
+}
+
+// ---- creation and destruction
+
+Vertex* Mesh::createVertex(int id) {
+  assertx(id>=1);
+  Vertex* v = new Vertex;
+  v->id = id;
+  if (meshDebugLevel >= 1) assertx(!id2vertex.contains(id));
+  id2vertex.enter(id, v);
+  if (id + 1 > nextVertexId) nextVertexId = id + 1;
+  return v;
+}
+
+Face* Mesh::createFace(int id, const Array<Vertex*>& va) {
+  assertx(id>=1);
+  assertx(va.num()>=3);
+  if (meshDebugLevel >= 1) assertx(legalCreateFace(va));
+  Face* f = new Face;
+  f->id = id;
+  if (meshDebugLevel >= 1) assertx(!id2face.contains(id));
+  id2face.enter(id, f);
+  int n = va.num();
+  HEdge* first = nullptr;
+  HEdge* prev = nullptr;
+  for (int i = 1; i <= n; i++) {
+    HEdge* h = new HEdge;
+    h->vert = va[i % n];
+    h->prev = prev;
+    enterHEdge(h, va[i - 1]);
+    h->face = f;
+    if (prev) prev->next = h;
+    if (!first) first = h;
+    prev = h;
+  }
+  first->prev = prev;
+  prev->next = first;
+  f->herep = prev;  // the half-edge pointing to va[0]
+  if (id + 1 > nextFaceId) nextFaceId = id + 1;
+  if (meshDebugLevel >= 3 && !editDepth_) validate();
+  return f;
+}
+
+void Mesh::destroyFace(Face* f) {
+  HEdge* start = assertv(herep(f));
+  if (start) {
+    HEdge* h = start;
+    do {
+      HEdge* next = h->next;
+      removeHEdge(h, h->prev->vert);
+      delete[] h->string;
+      delete h;
+      h = next;
+    } while (h != start);
+  }
+  assertx(id2face.remove(f->id));
+  if (nextFaceId == f->id + 1) nextFaceId--;
+  delete[] f->string;
+  delete f;
+  if (meshDebugLevel >= 3 && !editDepth_) validate();
+}
+
+void Mesh::destroyVertex(Vertex* v) {
+  assertx(!herep(v));
+  if (herep(v)) return;  // its half-edges would dangle
+  assertx(id2vertex.remove(v->id));
+  if (nextVertexId - 1 == v->id) nextVertexId--;
+  delete[] v->string;
+  v->hedges.clear();
+  delete v;
+}
+
+void Mesh::clear() {
+  if (meshDebugLevel >= 1) validate();
+  while (!id2face.empty()) destroyFace(BMapIter<int, Face*>(id2face).value());
+  while (!id2vertex.empty()) destroyVertex(BMapIter<int, Vertex*>(id2vertex).value());
+  nextVertexId = 1;
+  nextFaceId = 1;
+  nextEdgeId = 1;
+  nedges = 0;
+}
+
+// ---- half-edge registration
+
+void Mesh::enterHEdge(HEdge* he, Vertex* v1) {
+  Vertex* v2 = he->vert;
+  BStack<HEdge*>& stack = v1->hedges;
+  if (meshDebugLevel >= 1) assertx(!queryHEdge(v1,v2) && !stack.contains(he));
+  stack.push(he);
+  HEdge* hes = queryHEdge(v2, v1);
+  he->sym = hes;
+  if (hes) {
+    assertx(!hes->sym);
+    hes->sym = he;
+    he->edge = hes->edge;
+    if (v1->id < v2->id) he->edge->herep = he;
+  } else {
+    Edge* e = new Edge;
+    nedges++;
+    e->id = nextEdgeId++;
+    id2edge.enter(e->id, e);
+    e->herep = he;
+    he->edge = e;
+  }
+}
+
+void Mesh::removeHEdge(HEdge* he, Vertex* v1) {
+  Vertex* v2 = he->vert;
+  BStack<HEdge*>& stack = v1->hedges;
+  if (meshDebugLevel >= 1) {
+    assertx(he==queryHEdge(v1,v2));
+    assertx(he->sym==queryHEdge(v2,v1));
+  }
+  Edge* e = he->edge;
+  if (he->sym) {
+    he->sym->sym = nullptr;
+    if (e->herep == he) e->herep = he->sym;
+  } else {
+    nedges--;
+    assertx(id2edge.remove(e->id));
+    delete[] e->string;
+    delete e;
+  }
+  assertx(stack.remove(he));
+}
+
+// ---- queries
+
+Edge* Mesh::queryEdge(Vertex* v, Vertex* w) const {
+  if (HEdge* h = queryHEdge(v, w)) return h->edge;
+  if (HEdge* h = queryHEdge(w, v)) return h->edge;
+  return nullptr;
+}
+
+Edge* Mesh::edgeBetween(Vertex* v, Vertex* w) const { return assertv(queryEdge(v,w)); }
+
+Edge* Mesh::orderedEdge(Vertex* v1, Vertex* v2) const {
+  HEdge* he = assertv(queryHEdge(v1,v2));
+  if (!he) return nullptr;
+  Edge* e = he->edge;
+  assertx(e->herep==he);
+  return e;
+}
+
+Vertex* Mesh::oppVertex(Vertex* v, Edge* e) const {
+  Vertex* v1 = vertex1(e);
+  Vertex* v2 = vertex2(e);
+  if (v == v1) return v2;
+  if (v == v2) return v1;
+  assertnever(Vertex not on Edge);
+  return nullptr;
+}
+
+HEdge* Mesh::hefromev1(Edge* e, Vertex* v) const {
+  if (v == vertex1(e)) return e->herep;
+  if (v == vertex2(e)) return e->herep->sym;
+  assertnever(Vertex not on Edge);
+  return nullptr;
+}
+
+HEdge* Mesh::hefromev2(Edge* e, Vertex* v) const {
+  if (v == vertex1(e)) return e->herep->sym;
+  if (v == vertex2(e)) return e->herep;
+  assertnever(Vertex not on Edge);
+  return nullptr;
+}
+
+HEdge* Mesh::hefromef(Edge* e, Face* f) const {
+  HEdge* h = e->herep;
+  if (h->face == f) return h;
+  if (h->sym && h->sym->face == f) return h->sym;
+  assertnever(Face not adjacent to edge);
+  return nullptr;
+}
+
+Face* Mesh::oppFace(Face* f, Edge* e) const {
+  HEdge* h = e->herep;
+  if (h->face == f) return h->sym ? h->sym->face : nullptr;
+  if (h->sym && h->sym->face == f) return h->face;
+  assertnever(Face not adjacent to Edge);
+  return nullptr;
+}
+
+HEdge* Mesh::corner(Vertex* v, Face* f) const {
+  for (HEdge* h : v->hedges)
+    if (h->prev->face == f) return h->prev;
+  assertnever(Face not adjacent to Vertex);
+  return nullptr;
+}
+
+Vertex* Mesh::nextFaceVertex(Face* f, Vertex* v) const {
+  HEdge* c = corner(v, f);
+  return c ? c->next->vert : nullptr;
+}
+
+Vertex* Mesh::oppVertex(Edge* e, Face* f) const {
+  HEdge* he = hefromef(e, f);
+  if (!he) return nullptr;
+  assertx(he->next->next->next==he);
+  return he->next->vert;
+}
+
+Vertex* Mesh::sideVertex1(Edge* e) const { return oppVertex(e, face1(e)); }
+
+Vertex* Mesh::sideVertex2(Edge* e) const {
+  Face* f2 = face2(e);
+  return f2 ? oppVertex(e, f2) : nullptr;
+}
+
+int Mesh::boundaryCount(Vertex* v) const {
+  assertx(herep(v));
+  int n = 0;
+  for (HEdge* h : v->hedges)
+    if (!h->sym) n++;
+  return n;
+}
+
+bool Mesh::isNice(Vertex* v) const {
+  if (v->hedges.empty()) return true;
+  int listLength = v->hedges.num();
+  HEdge* start = herep(v);
+  int corners = 0;
+  HEdge* c = start;
+  for (;;) {
+    corners++;
+    c = c->next->sym;
+    if (c == start) return corners == listLength;
+    if (!c) break;
+    if (corners > listLength) return false;  // a cycle that misses start
+  }
+  for (c = start->sym ? start->sym->prev : nullptr; c; c = c->sym ? c->sym->prev : nullptr) {
+    corners++;
+    if (corners > listLength) return false;
+  }
+  return corners == listLength;
+}
+
+int Mesh::numVertices(const Face* f) const {
+  int n = 0;
+  for (HEdge* h : hedges(f)) {
+    (void)h;
+    n++;
+  }
+  return n;
+}
+
+void Mesh::faceVertices(const Face* f, Array<Vertex*>& va) const {
+  va.releaseAll();
+  for (Vertex* v : vertices(f)) va.push(v);
+}
+
+bool Mesh::legalCreateFace(const Array<Vertex*>& va) const {
+  assertx(va.num()>=3);
+  int n = va.num();
+  if (n < 3) return false;
+  if (n == 3) {
+    if (va[0] == va[1] || va[1] == va[2] || va[0] == va[2]) return false;
+  } else {
+    BMap<Vertex*, int> set;
+    for (Vertex* v : va)
+      if (!set.add(v)) return false;
+  }
+  for (int i = 0; i < n; i++)
+    if (queryHEdge(va[(i + n - 1) % n], va[i])) return false;
+  return true;
+}
+
+// ---- iteration
+
+namespace meshiter {
+
+EdgesByVertices::Iterator::Iterator(const BMapBase* vertices, bool atEnd)
+    : map_(vertices), node_(atEnd ? nullptr : vertices->firstNode(bucket_)) {
+  if (node_) he_ = reinterpret_cast<Vertex*>(node_->value)->hedges.topNode();
+  settle();
+}
+
+void EdgesByVertices::Iterator::settle() {
+  while (node_) {
+    for (; he_; he_ = he_->next) {
+      HEdge* h = static_cast<HEdge*>(he_->data);
+      if (h == h->edge->herep) return;
+    }
+    node_ = map_->nextNode(node_, bucket_);
+    if (node_) he_ = reinterpret_cast<Vertex*>(node_->value)->hedges.topNode();
+  }
+}
+
+Edge* EdgesByVertices::Iterator::operator*() const { return static_cast<HEdge*>(he_->data)->edge; }
+
+EdgesByVertices::Iterator& EdgesByVertices::Iterator::operator++() {
+  he_ = he_->next;
+  settle();
+  return *this;
+}
+
+}  // namespace meshiter
+
+// Queues every record at priority = its id. Ids from 2^23 on (beyond what a
+// single-precision number holds exactly) are flagged once; they are still
+// queued.
+template <typename T, typename Range>
+static meshiter::OrderedWalk<T> orderById(const Range& range, int n, bool isVertex) {
+  Pqueue<T*> pq(n);
+  for (T* x : range) {
+    int vi = x->id, fi = x->id;
+    if (isVertex)
+      assertw1(vi<(1<<23));
+    else
+      assertw1(fi<(1<<23));
+    pq.pushUnsorted(x, x->id);
+  }
+  pq.heapify();
+  return meshiter::OrderedWalk<T>(std::move(pq));
+}
+
+meshiter::OrderedWalk<Vertex> Mesh::orderedVertices() const {
+  return orderById<Vertex>(vertices(), numVertices(), true);
+}
+
+meshiter::OrderedWalk<Face> Mesh::orderedFaces() const { return orderById<Face>(faces(), numFaces(), false); }
+
+meshiter::OrderedWalk<Edge> Mesh::orderedEdges() const {
+  return orderById<Edge>(edgesByVertices(), numEdges(), false);
+}
+
+// New ids never exceed old ones and go out in increasing order, so no entry
+// is overwritten.
+void Mesh::renumber() {
+  int i = 0;
+  for (Vertex* v : orderedVertices()) {
+    assertx(id2vertex.remove(v->id)==v);
+    v->id = ++i;
+    id2vertex.enter(v->id, v);
+  }
+  nextVertexId = i + 1;
+  i = 0;
+  for (Face* f : orderedFaces()) {
+    assertx(id2face.remove(f->id)==f);
+    f->id = ++i;
+    id2face.enter(f->id, f);
+  }
+  nextFaceId = i + 1;
+  i = 0;
+  for (Edge* e : orderedEdges()) {
+    assertx(id2edge.remove(e->id)==e);
+    e->id = ++i;
+    id2edge.enter(e->id, e);
+  }
+  nextEdgeId = i + 1;
+}
