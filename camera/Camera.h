@@ -33,7 +33,10 @@ class Camera {
   int width = 1;        // viewport size in pixels
   int height = 1;
   Point3 focusPoint;
-  Vector3 orthoExtents{10, 10, 10};  // widths of the parallel view in x and y
+  // Widths of the parallel view in x and y (z is unused). Only setOrthographic
+  // sets them; until then they hold 10, the width the reset camera sees at its
+  // focus distance, so a record switching to parallel projection stays sane.
+  Vector3 orthoExtents{10, 10, 10};
   Quaternion orientation;            // turns camera axes into world axes
   Matrix4 translation;
   Matrix4 rotation;
