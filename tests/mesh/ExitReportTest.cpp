@@ -2,6 +2,7 @@
 // switches, observed on the standard error of a child process.
 
 #include <gtest/gtest.h>
+#include <pty.h>
 
 #include <cstdlib>
 #include <string>
@@ -124,4 +125,46 @@ TEST(ExitReport, AbortSwitches) {
   ChildResult a = runChildTest("ExitChild.DISABLED_CleanRun", {{"ASSERTABORT", "1"}});
   EXPECT_TRUE(a.aborted);
   EXPECT_EQ(a.err, warningLine());
+}
+
+
+// With standard error on a terminal and standard output in a file, the
+// warning summary reaches both (the file's copy marked with "# ").
+TEST(ExitReport, SummaryAlsoGoesToARedirectedOutput) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  char outPath[] = "/tmp/meshoutXXXXXX";
+  int outFd = mkstemp(outPath);
+  ASSERT_GE(outFd, 0);
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    unsetenv("DEBUG");
+    dup2(outFd, 1);
+    dup2(slave, 2);
+    execl("/proc/self/exe", "/proc/self/exe", "--gtest_filter=ExitChild.DISABLED_CleanRun",
+          "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(slave);
+  close(outFd);
+  std::string err;
+  char buf[4096];
+  for (;;) {  // until the child's side closes (EIO)
+    ssize_t n = read(master, buf, sizeof(buf));
+    if (n <= 0) break;
+    err.append(buf, size_t(n));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  std::string out = readWholeFile(outPath);
+  unlink(outPath);
+  auto crlf = [](std::string s) {  // the terminal turns line feeds into CR LF
+    std::string r;
+    for (char c : s) r += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return r;
+  };
+  EXPECT_NE(err.find(crlf(kSummary)), std::string::npos) << err;
+  EXPECT_NE(out.find("# Summary of warnings:\n#      3 'assertw1(kWarnLine < 0)'\n"), std::string::npos) << out;
 }
