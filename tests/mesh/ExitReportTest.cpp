@@ -15,13 +15,20 @@ static_assert(sizeof(void*) == 8, "the expected chunk counts are for 8-byte link
 static const int kWarnLine = __LINE__ + 1;
 static void warnThreeTimes() { for (int i = 0; i < 3; i++) assertw1(kWarnLine < 0); }
 
-// One triangle made and destroyed, one warning reported three times.
+// A record class of another size than its pool's elements.
+struct OddVertex : Vertex {
+  double extra[2];
+};
+
+// One triangle made and destroyed, one warning reported three times, one
+// odd-sized record made and released.
 TEST(ExitChild, DISABLED_CleanRun) {
   {
     Mesh m;
     addFace(m, {1, 2, 3});
   }
   warnThreeTimes();
+  delete new OddVertex;
 }
 
 // As above, plus a heap map and a heap stack that are never released.
@@ -74,7 +81,7 @@ TEST(ExitReport, PoolLinesFollowTheDebugLevel) {
       {"", warningLine() + kSummary},
       {"no", warningLine() + kSummary},
       {"1", warningLine() + poolLine("BStack::Node", 0, 510) + kSummary + level1Tail},
-      {"2", warningLine() + poolLine("BQueue::Node", 0, 0) + poolLine("BStack::Node", 0, 510) +
+      {"2", warningLine() + "Pool MVertex             : alloc size 112\n" + poolLine("BQueue::Node", 0, 0) + poolLine("BStack::Node", 0, 510) +
                 poolLine("BStack", 0, 0) + kSummary + poolLine("BMap::Node", 0, 340) + poolLine("BMap", 0, 0) +
                 poolLine("MHEdge", 0, 145) + poolLine("MEdge", 0, 340) + poolLine("MFace", 0, 170) +
                 poolLine("MVertex", 0, 85)},
