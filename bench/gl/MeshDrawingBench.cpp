@@ -74,33 +74,26 @@ void setUpView() {
   glLoadIdentity();
 }
 
-void BM_DrawMeshColored(benchmark::State& state) {
+// Argument 0: the triangle count; argument 1: per-vertex colours (1) or one
+// colour (0).
+void BM_DrawMesh(benchmark::State& state) {
   HeadlessGL gl(256, 256);
   if (!gl.ok()) return state.SkipWithError(gl.error().c_str());
   Torus& t = torus(int(state.range(0)));
+  const bool vertexColors = state.range(1) != 0;
   setUpView();
   for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawMeshColored(t.mesh, t.specular, t.shininess, Rgb(0.8, 0.2, 0.5));
+    if (vertexColors)
+      drawMeshVertexColors(t.mesh, t.specular, t.shininess);
+    else
+      drawMeshColored(t.mesh, t.specular, t.shininess, Rgb(0.8, 0.2, 0.5));
     glFinish();
   }
   state.SetItemsProcessed(state.iterations() * t.mesh.numFaces());
 }
-BENCHMARK(BM_DrawMeshColored)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-
-void BM_DrawMeshVertexColors(benchmark::State& state) {
-  HeadlessGL gl(256, 256);
-  if (!gl.ok()) return state.SkipWithError(gl.error().c_str());
-  Torus& t = torus(int(state.range(0)));
-  setUpView();
-  for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawMeshVertexColors(t.mesh, t.specular, t.shininess);
-    glFinish();
-  }
-  state.SetItemsProcessed(state.iterations() * t.mesh.numFaces());
-}
-BENCHMARK(BM_DrawMeshVertexColors)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMesh)->ArgsProduct({{100000, 1000000}, {0, 1}})->ArgNames({"triangles", "vertexColors"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PickFace(benchmark::State& state) {
   Torus& t = torus(int(state.range(0)));
