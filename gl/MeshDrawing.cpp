@@ -4,6 +4,7 @@
 
 #include "camera/Matrices.h"
 #include "gl/ColorSetters.h"
+#include "utils/Mesh_ViewerMesh.h"
 
 MeshDrawOptions meshDrawOptions;
 
@@ -110,4 +111,9 @@ void drawOffsetEdgeLines(const Mesh& mesh) {
   glTranslated(d.x, d.y, d.z);
   edges(mesh, GL_FRONT_AND_BACK);
   glPopMatrix();
+}
+
+void drawOffsetEdges(ViewerMesh& mesh) {
+  if (mesh.normalsStale) mesh.updateNormals();
+  drawOffsetEdgeLines(mesh);
 }

@@ -7,6 +7,8 @@
 #include "utils/Mesh_Array.h"
 #include "utils/Mesh_Mesh.h"
 
+class ViewerMesh;
+
 // Process-wide switches of the polygon routines (and the textured drawing).
 struct MeshDrawOptions {
   bool cullBackFaces = true;  // GL_CULL_FACE on, else off
@@ -35,3 +37,6 @@ void drawEdgeLines(const Mesh& mesh);
 // faces; the material is set for both sides, so with lighting off the lines
 // take the current colour. The normals are used as they are.
 void drawOffsetEdgeLines(const Mesh& mesh);
+// The viewer mesh's edge display: drawOffsetEdgeLines after recomputing the
+// normals when they are stale.
+void drawOffsetEdges(ViewerMesh& mesh);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/HeadlessGL.h"
+#include "utils/Mesh_ViewerMesh.h"
 
 namespace {
 
@@ -240,4 +241,20 @@ TEST_F(MeshDrawingTest, FaceNormalsAreDrawnOverEverything) {
   EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(MeshDrawingTest, ViewerMeshEdgesRefreshStaleNormalsFirst) {
+  ViewerMesh mesh;
+  Array<Vertex*> ring;
+  for (const Point3& p : {Point3(-0.8, -0.8, 0), Point3(0.8, -0.8, 0), Point3(0, 0.8, 0)}) {
+    Vertex* v = mesh.createVertex();
+    mesh.setPoint(v, p);
+    ring.push(v);
+  }
+  mesh.createFace(ring);
+  mesh.normalsStale = true;
+  glDisable(GL_LIGHTING);
+  drawOffsetEdges(mesh);
+  EXPECT_FALSE(mesh.normalsStale);
+  EXPECT_EQ(mesh.idvertex(1)->normal, Vector3(0, 0, 1));
 }
