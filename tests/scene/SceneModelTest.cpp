@@ -192,6 +192,16 @@ TEST_F(SceneModel, MeshTextureNamesAllReadTheSameTwoFiles) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Bad file a/missing.m\n");
   EXPECT_EQ(s.records.num(), 1);  // still appended, and current
   EXPECT_EQ(s.currentIndex, 0);
+  // A name too long for the file-name buffers reads like a missing file.
+  std::string tooLong(1021, 'n');
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  s.readMeshTexture(tooLong.c_str(), false);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "No texture!\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Mesh name too long (at most 1020 characters): " + tooLong + "\n");
+  EXPECT_EQ(s.records.num(), 1);
+  EXPECT_EQ(s.records[0].mesh->numVertices(), 0);
+  EXPECT_EQ(s.currentIndex, 0);
 }
 
 }  // namespace
