@@ -105,6 +105,28 @@ TEST_F(SceneDrawing, ARefilledRecordWhoseTextureArraysNoLongerFitIsDrawnUntextur
   HeadlessGL::Rgba p = gl.pixel(kSize / 2 + 2, kSize / 2 + 2);
   EXPECT_FALSE(isWhite(p));
   EXPECT_GT(p.g, 0);  // the vertex colours, not the red texture
+  // Called directly, as the shadow pass does, the textured variants draw nothing.
+  scene.beginFrame(Rgb(1, 1, 1), false);
+  MeshAppearance& a = *scene.records[0].appearance;
+  a.drawTexturedVertexColors();
+  a.drawTexturedColor(Rgb(1, 1, 1));
+  a.drawTexturedUnit(GL_TEXTURE0, Rgb(1, 1, 1));
+  glFinish();
+  EXPECT_TRUE(isWhite(gl.pixel(kSize / 2 + 2, kSize / 2 + 2)));
+}
+
+TEST_F(SceneDrawing, TheShadowPassVariantGivesTheCoordinatesToItsTextureUnit) {
+  writeFile("sq.m", square());
+  writeFile("sq.tc", redSquareTexture());
+  scene.readMeshTexture("sq", true);
+  scene.beginFrame(Rgb(1, 1, 1), false);
+  scene.records[0].appearance->drawTexturedUnit(GL_TEXTURE0, Rgb(1, 1, 1));
+  glFinish();
+  // The square spans 0..1, a tenth of the half view at distance 5.
+  HeadlessGL::Rgba p = gl.pixel(kSize / 2 + 5, kSize / 2 + 5);
+  EXPECT_EQ(p.r, 255);
+  EXPECT_EQ(p.g, 0);
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
 }
 
 TEST_F(SceneDrawing, HiddenRecordsAreNotDrawnAndEdgesAloneNeedNoShading) {
