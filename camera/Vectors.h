@@ -42,6 +42,10 @@ struct Point3 {
 
 constexpr Vector3::Vector3(const Point3& p) : x(p.x), y(p.y), z(p.z) {}
 
+// data() hands the three components on as an array (glVertex3dv and the like).
+static_assert(sizeof(Vector3) == 3 * sizeof(double) && sizeof(Point3) == 3 * sizeof(double),
+              "points and vectors are three packed doubles");
+
 inline Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline Vector3 operator-(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline Vector3 operator-(const Vector3& v) { return {-v.x, -v.y, -v.z}; }

@@ -38,11 +38,12 @@ TEST(RandomTest, BufferSizeChoosesTypeDegreeAndSeparation) {
     std::vector<std::int32_t> buffer(80, 0x55555555);
     std::int32_t* previous = rng::initstate(12345, buffer.data(), c.bytes);
     EXPECT_EQ(buffer[0], c.type);  // the rear tap is back at word 0 after seeding
-    EXPECT_EQ(buffer[c.degree + 2], 0x55555555);
+    const int lastUsed = c.type == 0 ? 1 : c.degree;
+    EXPECT_NE(buffer[lastUsed], 0x55555555);
+    EXPECT_EQ(buffer[lastUsed + 1], 0x55555555);
     if (c.type == 0) {
       EXPECT_EQ(buffer[1], 12345);
     } else {
-      EXPECT_NE(buffer[c.degree], 0x55555555);
       const std::vector<int> out = draw(300);
       for (int n = c.degree; n < 300; ++n) {
         const unsigned lagged = unsigned(out[n]) - unsigned(out[n - c.degree]) - unsigned(out[n - c.separation]);

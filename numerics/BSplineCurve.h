@@ -1,0 +1,23 @@
+#pragma once
+// A B-spline curve: a basis and one control point per basis function. The
+// point at t is the sum of the control points weighted by the basis values.
+
+#include "camera/Geometry.h"
+#include "numerics/BSplineBasis.h"
+
+class BSplineCurve : public BSplineBasis {
+ public:
+  // By default the cubic curve on the knots -3 ... 10 with ten control points
+  // at the origin.
+  BSplineCurve(int k = 2, int n = 10);
+
+  Point3 evaluate(double t) const;
+  // The basis, then the control points as one fixed-point array of x, y, z.
+  bool readBinary(std::istream& is) override;
+  bool writeBinary(std::ostream& os) const override;
+
+  Array<Point3> controlPoints;
+
+ protected:
+  void makeEmpty() override;
+};

@@ -1,0 +1,28 @@
+#include "scene/MeshFileNames.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// name without its last `drop` characters, then `suffix`; false when too long.
+bool withSuffix(char* out, const char* name, size_t drop, const char* suffix) {
+  size_t keep = std::strlen(name) - drop;
+  int n = std::snprintf(out, kFileNameSize, "%.*s%s", int(keep), name, suffix);
+  return n >= 0 && n < kFileNameSize;
+}
+
+}  // namespace
+
+bool deriveMeshFileNames(const char* name, MeshFilePair& files) {
+  size_t n = std::strlen(name);
+  bool ok;
+  if (n >= 2 && name[n - 1] == 'm' && name[n - 2] == '.')
+    ok = withSuffix(files.mesh, name, 0, "") && withSuffix(files.texture, name, 1, "tc");
+  else if (n >= 3 && name[n - 1] == 'c' && name[n - 3] == '.')
+    ok = withSuffix(files.mesh, name, 2, "m") && withSuffix(files.texture, name, 0, "");
+  else
+    ok = withSuffix(files.mesh, name, 0, ".m") && withSuffix(files.texture, name, 0, ".tc");
+  if (!ok) files.mesh[0] = files.texture[0] = '\0';
+  return ok;
+}

@@ -1,0 +1,262 @@
+// The DUro's handle geometry, picking and drags, without a GL context.
+
+#include "duro/DUroWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 200;
+
+// A reset camera of 200 x 200 pixels (h = 5 at the focus) and its widget,
+// with the handles computed as by a first draw. Normalized coordinates are
+// multiples of 0.01 pixel by pixel.
+struct DUroFixture : ::testing::Test {
+  Camera cam;
+  DUroWidget duro{cam};
+
+  void SetUp() override {
+    cam.setSize(kSize, kSize);
+    duro.computeHandles();
+  }
+
+  // The window pixel (y down from the top) whose normalized position is n.
+  static int px(const Point2& n) { return static_cast<int>(std::lround((n.x + 1) * kSize / 2)); }
+  static int py(const Point2& n) { return static_cast<int>(std::lround(kSize - 1 - (n.y + 1) * kSize / 2)); }
+
+  bool press(const Point2& n, bool shift) { return duro.press(px(n), py(n), shift); }
+  void drag(const Point2& n, bool shift) { duro.drag(px(n), py(n), shift); }
+  void release(const Point2& n) { duro.release(px(n), py(n), false); }
+};
+
+void expectNear(const Point3& actual, const Point3& expected, const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
+  EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
+  EXPECT_NEAR(actual.z, expected.z, 1e-9) << what;
+}
+
+void expectNear(const Vector3& actual, const Vector3& expected, const std::string& what) {
+  expectNear(Point3(actual), Point3(expected), what);
+}
+
+// Compares everything a drag may change.
+void expectSameCamera(const Camera& actual, const Camera& expected, const std::string& what) {
+  expectNear(actual.position(), expected.position(), what + ": eye");
+  expectNear(actual.up(), expected.up(), what + ": up");
+  expectNear(actual.right(), expected.right(), what + ": right");
+  expectNear(actual.focusPoint, expected.focusPoint, what + ": focus point");
+  EXPECT_NEAR(actual.focusDistance, expected.focusDistance, 1e-9) << what;
+  EXPECT_NEAR(actual.fieldOfView, expected.fieldOfView, 1e-9) << what;
+  EXPECT_NEAR(actual.xScale, expected.xScale, 1e-9) << what;
+  EXPECT_NEAR(actual.skew, expected.skew, 1e-9) << what;
+  EXPECT_NEAR(actual.centerShift().x, expected.centerShift().x, 1e-9) << what;
+  EXPECT_NEAR(actual.centerShift().y, expected.centerShift().y, 1e-9) << what;
+}
+
+}  // namespace
+
+TEST_F(DUroFixture, ResetCameraHandlePointsAndHorizon) {
+  const double a = 5.0 / 3, b = 5.0 / 6;
+  const Point3 expected[DUroWidget::kHandlePoints] = {
+      {-2.5, 2.5, -2.5}, {-a, 2.5, -a}, {-b, 2.5, -b}, {0, 2.5, 0}, {b, 2.5, -b}, {a, 2.5, -a},
+      {2.5, 2.5, -2.5},  {-1.25, 0, 0}, {0, 0, 0},     {1.25, 0, 0}, {-2.5, -2.5, -2.5},
+      {-a, -2.5, -a},    {-b, -2.5, -b}, {0, -2.5, 0}, {b, -2.5, -b}, {a, -2.5, -a},
+      {2.5, -2.5, -2.5}};
+  ASSERT_EQ(duro.handlePoints.num(), 17);
+  for (int i = 0; i < DUroWidget::kHandlePoints; ++i)
+    expectNear(duro.handlePoints[i], expected[i], "P" + std::to_string(i));
+  EXPECT_NEAR(duro.horizonParam, 0.5, 1e-12);
+  EXPECT_NEAR(duro.horizonPoint.x, 0, 1e-12);
+  EXPECT_NEAR(duro.horizonPoint.y, 0, 1e-12);
+}
+
+TEST_F(DUroFixture, HorizonFollowsATiltPreviewAndZeroArmsKeepTheLastOne) {
+  // Tilting: the widget keeps the pressed view and is seen from the tilted
+  // one, so the horizon moves off the middle of the bar.
+  ASSERT_TRUE(press({-0.17, 0.42}, false));
+  ASSERT_EQ(duro.dragMode, 16);
+  drag({-0.07, 0.42}, false);
+  duro.computeHandles();
+  const double tilted = duro.horizonParam;
+  EXPECT_GT(std::fabs(tilted - 0.5), 0.01);
+  const Array<Point3>& P = duro.handlePoints;
+  expectNear(lerp(P[7], P[9], 0.5), lerp(P[3], P[13], tilted), "crossbar at the horizon");
+
+  duro.armScale = 0;
+  drag({0.03, 0.42}, false);
+  duro.computeHandles();
+  EXPECT_EQ(duro.horizonParam, tilted);
+  expectNear(P[0], P[3], "zero arm");
+  expectNear(P[16], P[13], "zero arm");
+  // The middle crossbar stays centred on the DUro centre, half as long as the bar.
+  expectNear(lerp(P[7], P[9], 0.5), P[8], "crossbar centre");
+  EXPECT_NEAR(length(P[9] - P[7]), 0.5 * length(P[13] - P[3]), 1e-9);
+}
+
+TEST_F(DUroFixture, BarSplitsAtTheHorizon) {
+  ASSERT_NEAR(duro.horizonParam, 0.5, 1e-12);
+  const struct {
+    double v;  // parameter along the bar from the top (the band of 17 ends at 0.3)
+    int handle;
+  } cases[] = {{0.1, 3}, {0.22, 17}, {0.3 + 1e-9, 8}, {0.6, 18}, {0.8, 13}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(duro.pickHandle(Point2(0, 0.5 - c.v)), 0, 1e-12) << c.v;
+    EXPECT_EQ(duro.selectedHandle, c.handle) << c.v;
+  }
+}
+
+TEST(DUroBeforeDraw, HoverAndPressFindNothing) {
+  Camera cam;
+  cam.setSize(kSize, kSize);
+  DUroWidget duro(cam);
+  bool changed = true;
+  EXPECT_FALSE(duro.hover(100, 99, changed));
+  EXPECT_TRUE(changed);  // not written
+  EXPECT_FALSE(duro.press(100, 99, false));
+  EXPECT_EQ(duro.dragMode, 0);
+  EXPECT_EQ(duro.selectedHandle, -1);
+}
+
+TEST_F(DUroFixture, HoverReportsOnlyAChangeOfHandle) {
+  bool changed = false;
+  EXPECT_TRUE(duro.hover(px({0.05, 0}), py({0.05, 0}), changed));
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(duro.selectedHandle, 8);
+  EXPECT_TRUE(duro.hover(px({0.06, 0}), py({0.06, 0}), changed));
+  EXPECT_FALSE(changed);
+  EXPECT_FALSE(duro.hover(px({0.9, -0.9}), py({0.9, -0.9}), changed));
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(duro.selectedHandle, -1);
+}
+
+// One row per drag mode: grab a handle of the reset camera, drag through the
+// points, release at the last one, and compare with the camera operations
+// the drag stands for (h = 5).
+TEST_F(DUroFixture, DragModesMoveTheCamera) {
+  struct Case {
+    const char* name;
+    Point2 grab;
+    int handle;
+    bool shift;
+    std::vector<Point2> drags;
+    std::function<void(Camera&)> expected;
+  };
+  const Case cases[] = {
+      {"pan on both axes", {0.05, 0}, 8, false, {{0.15, 0.05}},
+       [](Camera& c) { c.moveRight(-0.5); c.moveDown(0.25); }},
+      {"pan with Shift keeps the first axis", {0.05, 0}, 8, true, {{0.15, 0.05}, {0.15, 0.3}},
+       [](Camera& c) { c.moveRight(-0.5); }},
+      {"deferred pan reverses at release", {0, -0.15}, 18, false, {{0.2, -0.15}},
+       [](Camera& c) { c.moveRight(1); }},
+      {"Shift on 17 started horizontally skews", {0, 0.25}, 17, true, {{0.1, 0.25}},
+       [](Camera& c) { c.skew = 0.1; c.updateProjection(); }},
+      {"Shift on 17 started vertically changes the aspect", {0, 0.25}, 17, true, {{0, 0.1}},
+       [](Camera& c) { c.xScale = 2.5; c.updateProjection(); }},
+      {"field of view halves at twice the distance", {0.2, 0}, 9, false, {{0.4, 0}},
+       [](Camera& c) { c.setFieldOfView(2 * std::atan(0.5)); }},
+      {"deferred field of view reverses", {-0.2, 0}, 7, false, {{-0.4, 0}},
+       [](Camera& c) { c.setFieldOfView(2 * std::atan(2.0)); }},
+      {"roll follows the pointer", {0, 0.45}, 3, false, {{0.3, 0.3}},
+       [](Camera& c) { c.orbitAboutFocusPoint(2, -M_PI / 4); }},
+      {"deferred roll is mirrored", {0, -0.45}, 13, false, {{0.3, -0.3}},
+       [](Camera& c) { c.orbitAboutFocusPoint(2, -M_PI / 4); }},
+      {"turn left-right", {-0.28, 0.36}, 0, false, {{-0.78, 0.36}},
+       [](Camera& c) { c.orbitAboutFocusPoint(1, M_PI / 4); }},
+      {"horizontal shift", {0.28, 0.36}, 6, false, {{0.28, 0.46}},
+       [](Camera& c) { c.moveRight(-0.5); c.setCenterShift(0.1, 0); }},
+      {"tilt", {-0.17, 0.42}, 1, false, {{-0.07, 0.42}},
+       [](Camera& c) { c.orbitAboutFocusPoint(0, 0.1 * M_PI / 2); }},
+      {"vertical shift", {-0.17, -0.42}, 11, false, {{-0.17, -0.32}},
+       [](Camera& c) { c.moveDown(-0.5); c.setCenterShift(0, -0.1); }},
+      {"dolly zoom", {0.07, 0.47}, 4, false, {{0.07, 0.57}},
+       [](Camera& c) { c.setFieldOfView(2 * std::atan(5.0 / 7)); c.moveBack(2); }},
+      {"zoom in stops at 1 % of the distance", {0.07, 0.47}, 4, true, {{0.07, -1.03}},
+       [](Camera& c) { c.moveBack(0.05 - 5); }},
+  };
+  for (const Case& c : cases) {
+    cam.reset();
+    cam.setSize(kSize, kSize);
+    duro.computeHandles();
+    Camera expected;
+    expected.copyFrom(cam);
+    c.expected(expected);
+
+    ASSERT_TRUE(press(c.grab, c.shift)) << c.name;
+    EXPECT_EQ(duro.selectedHandle, c.handle) << c.name;
+    for (const Point2& p : c.drags) drag(p, c.shift);
+    release(c.drags.back());
+    expectSameCamera(cam, expected, c.name);
+    EXPECT_EQ(duro.dragMode, 0) << c.name;
+    EXPECT_EQ(duro.selectedHandle, -1) << c.name;
+  }
+}
+
+TEST_F(DUroFixture, DeferredDragDrawsTheSceneFromThePress) {
+  ASSERT_TRUE(press({0, -0.15}, false));
+  ASSERT_TRUE(duro.deferred);
+  drag({0.2, -0.15}, false);
+  EXPECT_EQ(&duro.sceneCamera(), &duro.savedCamera);
+  expectNear(duro.sceneCamera().position(), Point3(0, 0, 5), "scene eye during the drag");
+  expectNear(cam.position(), Point3(-1, 0, 5), "live eye during the drag");
+  release({0.2, -0.15});
+  EXPECT_EQ(&duro.sceneCamera(), &cam);
+
+  ASSERT_TRUE(press({0.05, 0}, false));  // pan: the scene follows at once
+  drag({0.15, 0}, false);
+  EXPECT_EQ(&duro.sceneCamera(), &cam);
+}
+
+// With the pointer on the perpendicular through the anchor the ratio of the
+// grab and current distance has a zero denominator: what it scales stays.
+TEST_F(DUroFixture, ZeroRatioDenominatorLeavesTheScaledQuantity) {
+  const struct {
+    const char* name;
+    Point2 grab;
+    bool shift;
+    Point2 firstDrag;  // decides the mode and the axis lock
+  } cases[] = {
+      {"field of view", {0.2, 0}, false, {0.4, 0}},
+      {"aspect", {0, 0.25}, true, {0, 0.1}},
+      {"zoom by field of view", {0.07, 0.47}, true, {0.27, 0.47}},
+  };
+  for (const auto& c : cases) {
+    cam.reset();
+    cam.setSize(kSize, kSize);
+    duro.computeHandles();
+    ASSERT_TRUE(press(c.grab, c.shift)) << c.name;
+    const Point2 anchor = duro.handleAnchor();  // of the pressed view
+    drag(c.firstDrag, c.shift);
+    duro.dragPoint = anchor;
+    duro.applyDrag();
+    EXPECT_EQ(cam.fieldOfView, M_PI / 2) << c.name;
+    EXPECT_EQ(cam.xScale, 1) << c.name;
+    for (double m : cam.complete.m) EXPECT_TRUE(std::isfinite(m)) << c.name;
+    release(c.firstDrag);
+  }
+}
+
+TEST_F(DUroFixture, FramingSizesTheWidgetAroundAnObject) {
+  const struct {
+    Vector3 size;
+    double scale;
+  } cases[] = {{{2, 2, 2}, 0.3}, {{2, 0.5, 1}, 0.3}, {{20, 1, 1}, 0.9}};
+  for (const auto& c : cases) {
+    duro.frameObject(Point3(1, 0, 0), c.size);
+    EXPECT_NEAR(duro.barScale, c.scale, 1e-12);
+    EXPECT_EQ(duro.armScale, duro.barScale);
+    EXPECT_NEAR(cam.focusDistance, std::sqrt(26.0), 1e-12);
+    EXPECT_TRUE(cam.objectCentered);
+  }
+  duro.computeHandles();
+  expectNear(duro.handlePoints[8], Point3(1, 0, 0), "centred on the object");
+
+  duro.setFocusDistance(3);
+  EXPECT_FALSE(cam.objectCentered);
+  EXPECT_EQ(duro.barScale, 0.5);
+  expectNear(cam.focusPoint, Point3(0, 0, 2), "focus point at the new distance");
+}
