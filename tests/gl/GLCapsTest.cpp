@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "gl/GLProcAddress.h"
 #include "support/HeadlessGL.h"
 
 using testing::internal::CaptureStdout;
@@ -188,4 +189,11 @@ TEST(GLCapsTest, EntryPointsWorkAndCombinersNeedTheirExtension) {
   caps.hasRegisterCombiners = true;
   caps.loadEntryPoints();
   EXPECT_EQ(caps.entry.glCombinerInputNV, nullptr);
+}
+
+// Without an offscreen context current the lookup goes through GLX, which
+// answers for any name without a display.
+TEST(GLCapsTest, LookupWithoutAContextUsesTheWindowSystem) {
+  EXPECT_NE(getGLProcAddress("glActiveTextureARB"), nullptr);
+  EXPECT_EQ(getGLProcAddress(nullptr), nullptr);
 }
