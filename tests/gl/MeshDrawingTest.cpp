@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
