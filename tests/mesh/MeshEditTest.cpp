@@ -169,7 +169,12 @@ TEST(MeshEdit, CoalesceFaces) {
     for (const Ids& f : c.faces) m.createFace(ringOfIds(m, f));
     Edge* e = edgeOf(m, c.a, c.b);
     ASSERT_TRUE(m.legalCoalesceFaces(e)) << c.name;
+    std::vector<std::pair<int, Edge*>> rim;  // the sides the two faces do not share
+    for (Face* f : m.faces(e))
+      for (HEdge* h : m.hedges(f))
+        if (m.isBoundary(h->edge)) rim.emplace_back(h->edge->id, h->edge);
     Face* fn = m.coalesceFaces(e);
+    for (const auto& r : rim) EXPECT_EQ(m.idedge(r.first), r.second) << c.name;
     ASSERT_NE(fn, nullptr) << c.name;
     EXPECT_EQ(allRings(m), c.expected) << c.name;
     EXPECT_EQ(m.numVertices(), c.vertices) << c.name;
