@@ -232,3 +232,40 @@ TEST(MeshValidate, ReportsBrokenMeshes) {
     EXPECT_TRUE(m.validate()) << c.name;
   }
 }
+
+// The extra checks of DEBUG >= 1 and the full validation of DEBUG >= 3.
+class MeshDebugLevel : public ::testing::Test {
+ protected:
+  void TearDown() override { meshDebugLevel = saved; }
+  int saved = meshDebugLevel;
+};
+
+TEST_F(MeshDebugLevel, OneChecksCreationArguments) {
+  Mesh m;
+  addFace(m, {1, 2, 3});
+  meshDebugLevel = 1;
+  StderrCapture capture;
+  m.createVertex(2);
+  std::string err = capture.text();
+  EXPECT_NE(err.find("Fatal assertion error: assertx(!id2vertex.contains(id))"), std::string::npos) << err;
+  meshDebugLevel = 0;
+  StderrCapture quiet;
+  m.createVertex(5);
+  EXPECT_EQ(quiet.text(), "");
+}
+
+TEST_F(MeshDebugLevel, ThreeValidatesAfterEveryFace) {
+  Mesh m;
+  addFace(m, {1, 2, 3});
+  m.idvertex(1)->id = 8;  // damage that only a validation notices
+  meshDebugLevel = 3;
+  StderrCapture capture;
+  addFace(m, {4, 5, 6});
+  std::string err = capture.text();
+  EXPECT_NE(err.find("assertx(v->id==id)"), std::string::npos) << err;
+  m.idvertex(1)->id = 1;
+  // An edit validates once, at its end, not while its kept sides exist.
+  StderrCapture edit;
+  m.centerSplitFace(m.idface(1));
+  EXPECT_EQ(edit.text(), "");
+}

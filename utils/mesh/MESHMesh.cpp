@@ -72,8 +72,12 @@ void Mesh::destroyFace(Face* f) {
 }
 
 void Mesh::destroyVertex(Vertex* v) {
-  assertx(!herep(v));
-  if (herep(v)) return;  // its half-edges would dangle
+  // The list may also hold temporary half-edges of an edit (they have no
+  // prev, so herep(v) misses them); either way the vertex must stay.
+  if (!v->hedges.empty()) {
+    reportAssertion(-1, "assertx(!herep(v))", __FILE__, __LINE__);
+    return;
+  }
   assertx(id2vertex.remove(v->id));
   if (nextVertexId - 1 == v->id) nextVertexId--;
   delete[] v->string;

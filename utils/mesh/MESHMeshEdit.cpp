@@ -383,8 +383,16 @@ Edge* Mesh::removeEdgeVertex(Vertex* v) {
     assertx(rings[i].num()>=3);
     if (rings[i].num() < 3) return nullptr;
   }
+  // The sides at v die with it (v1-v and v-v2 become v1-v2), so only the other
+  // sides are kept; a kept side at v would leave a temporary half-edge in the
+  // list of a destroyed vertex when v lies on the boundary.
+  Array<HEdge*> sides;
+  for (int i = 0; i < nfaces; i++)
+    for (HEdge* h : hedges(corners[i]->face))
+      if (h->vert != v && h->prev->vert != v) sides.push(h);
   Array<KeptSide> kept;
-  preserveAndDestroy(corners[0]->face, nfaces > 1 ? corners[1]->face : nullptr, kept);
+  preserveEdges(sides, kept);
+  for (int i = 0; i < nfaces; i++) destroyFace(corners[i]->face);
   destroyVertex(v);
   for (int i = 0; i < nfaces; i++) createFace(nextFaceId, rings[i]);
   restoreEdges(kept);

@@ -1,0 +1,111 @@
+// Frame cost of the immediate-mode polygon routines on a triangulated torus,
+// and of picking a face on it, in an offscreen context.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "gl/MeshDrawing.h"
+#include "gl/PickFace.h"
+#include "gl/HeadlessGL.h"
+
+namespace {
+
+// A torus of rings x segments quads, each split into two triangles, with
+// vertex and face normals and per-vertex materials.
+struct Torus {
+  explicit Torus(int rings, int segments) {
+    const double pi = 3.14159265358979323846, big = 0.6, small = 0.25;
+    Array<Vertex*> grid;
+    for (int i = 0; i < rings; ++i) {
+      for (int j = 0; j < segments; ++j) {
+        const double a = 2 * pi * i / rings, b = 2 * pi * j / segments;
+        Vertex* v = mesh.createVertex();
+        v->normal = Vector3(std::cos(a) * std::cos(b), std::sin(a) * std::cos(b), std::sin(b));
+        v->point = Point3(std::cos(a) * big, std::sin(a) * big, 0) + small * v->normal;
+        v->color = Rgb(0.5 + 0.5 * v->normal.x, 0.5, 0.5);
+        grid.push(v);
+      }
+    }
+    auto at = [&](int i, int j) { return grid[(i % rings) * segments + (j % segments)]; };
+    Array<Vertex*> ring;
+    for (int i = 0; i < rings; ++i) {
+      for (int j = 0; j < segments; ++j) {
+        for (int t = 0; t < 2; ++t) {
+          ring.clear();
+          ring.push(at(i, j));
+          ring.push(t == 0 ? at(i + 1, j) : at(i + 1, j + 1));
+          ring.push(t == 0 ? at(i + 1, j + 1) : at(i, j + 1));
+          Face* f = mesh.createFace(ring);
+          f->normal = normalize(cross(f->herep->vert->point - f->herep->next->vert->point,
+                                      f->herep->next->next->vert->point - f->herep->next->vert->point));
+        }
+      }
+    }
+    specular.setSizeExact(mesh.numVertices());
+    shininess.setSizeExact(mesh.numVertices());
+    for (int k = 0; k < mesh.numVertices(); ++k) {
+      specular[k] = Rgb(0.3, 0.3, 0.3);
+      shininess[k] = 20;
+    }
+  }
+  Mesh mesh;
+  Array<Rgb> specular;
+  Array<double> shininess;
+};
+
+// The torus sizes: 2 x rings x segments triangles (the largest about 1 M).
+Torus& torus(int triangles) {
+  static std::unique_ptr<Torus> small, large;
+  std::unique_ptr<Torus>& t = triangles < 500000 ? small : large;
+  if (!t) t = triangles < 500000 ? std::make_unique<Torus>(100, 500) : std::make_unique<Torus>(500, 1000);
+  return *t;
+}
+
+void setUpView() {
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-1, 1, -1, 1, -2, 2);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+// Argument 0: the triangle count; argument 1: per-vertex colours (1) or one
+// colour (0).
+void BM_DrawMesh(benchmark::State& state) {
+  HeadlessGL gl(256, 256);
+  if (!gl.ok()) return state.SkipWithError(gl.error().c_str());
+  Torus& t = torus(int(state.range(0)));
+  const bool vertexColors = state.range(1) != 0;
+  setUpView();
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (vertexColors)
+      drawMeshVertexColors(t.mesh, t.specular, t.shininess);
+    else
+      drawMeshColored(t.mesh, t.specular, t.shininess, Rgb(0.8, 0.2, 0.5));
+    glFinish();
+  }
+  state.SetItemsProcessed(state.iterations() * t.mesh.numFaces());
+}
+BENCHMARK(BM_DrawMesh)->ArgsProduct({{100000, 1000000}, {0, 1}})->ArgNames({"triangles", "vertexColors"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PickFace(benchmark::State& state) {
+  Torus& t = torus(int(state.range(0)));
+  Face* face = nullptr;
+  Array<double> weights;
+  Point3 hit;
+  Matrix4 view;
+  view[10] = -0.25;  // depth 0 to 1 across the torus
+  view[14] = 0.5;
+  for (auto _ : state) benchmark::DoNotOptimize(pickFace(view, t.mesh, Point2(0.6, 0.01), face, weights, hit));
+  state.SetItemsProcessed(state.iterations() * t.mesh.numFaces());
+}
+BENCHMARK(BM_PickFace)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "gl/MeshDrawing.h"
+
+#include <GL/gl.h>
+
+#include "camera/Matrices.h"
+#include "gl/ColorSetters.h"
+#include "utils/Mesh_ViewerMesh.h"
+
+MeshDrawOptions meshDrawOptions;
+
+namespace {
+
+void shadeAndCull() {
+  glShadeModel(meshDrawOptions.flatShading ? GL_FLAT : GL_SMOOTH);
+  if (meshDrawOptions.cullBackFaces)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
+}
+
+// The per-vertex specular colour and shininess of the polygon routines.
+void vertexSpecular(const Vertex* v, const Array<Rgb>& specular, const Array<double>& shininess) {
+  const int i = v->id - 1;
+  const bool known = i >= 0 && i < specular.num() && i < shininess.num();
+  setMaterial(GL_FRONT_AND_BACK, GL_SPECULAR, known ? specular[i] : v->color, 1);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, GLfloat(known ? shininess[i] : 1.0));
+}
+
+void vertexPoint(const Vertex* v) { glVertex3f(GLfloat(v->point.x), GLfloat(v->point.y), GLfloat(v->point.z)); }
+
+void edges(const Mesh& mesh, GLenum materialFace) {
+  glLineWidth(1);
+  for (Edge* e : mesh.edgesByVertices()) {
+    glBegin(GL_LINES);
+    for (const Vertex* v : {mesh.vertex1(e), mesh.vertex2(e)}) {
+      setMaterial(materialFace, GL_AMBIENT_AND_DIFFUSE, v->color, 1);
+      glNormal3f(GLfloat(v->normal.x), GLfloat(v->normal.y), GLfloat(v->normal.z));
+      vertexPoint(v);
+    }
+    glEnd();
+  }
+}
+
+}  // namespace
+
+void drawMeshVertexColors(const Mesh& mesh, const Array<Rgb>& specular, const Array<double>& shininess) {
+  shadeAndCull();
+  if (meshDrawOptions.drawFaces) {
+    for (Face* f : mesh.faces()) {
+      glBegin(GL_POLYGON);
+      for (const Vertex* v : mesh.vertices(f)) {
+        setMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, v->color, 1);
+        vertexSpecular(v, specular, shininess);
+        glNormal3dv(v->normal.data());
+        vertexPoint(v);
+      }
+      glEnd();
+    }
+  }
+  if (meshDrawOptions.drawEdges) drawEdgeLines(mesh);
+}
+
+void drawMeshColored(const Mesh& mesh, const Array<Rgb>& specular, const Array<double>& shininess,
+                     const Rgb& color) {
+  shadeAndCull();
+  setMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, color, 1);
+  setColor(color, 1);
+  if (meshDrawOptions.drawFaces) {
+    const bool vertexNormals = !meshDrawOptions.flatShading;
+    for (Face* f : mesh.faces()) {
+      glBegin(GL_POLYGON);
+      glNormal3dv(f->normal.data());
+      for (const Vertex* v : mesh.vertices(f)) {
+        vertexSpecular(v, specular, shininess);
+        if (vertexNormals) glNormal3dv(v->normal.data());
+        vertexPoint(v);
+      }
+      glEnd();
+    }
+  }
+  if (meshDrawOptions.drawEdges) drawEdgeLines(mesh);
+}
+
+void drawFaceNormals(const Mesh& mesh, const Rgb& color, double length) {
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glColor3f(GLfloat(color.r), GLfloat(color.g), GLfloat(color.b));
+  glBegin(GL_LINES);
+  for (Face* f : mesh.faces()) {
+    const Vector3 n = normalize(f->normal) * length;
+    for (const Vertex* v : mesh.vertices(f)) {
+      const Point3 tip = v->point + n;
+      vertexPoint(v);
+      glVertex3f(GLfloat(tip.x), GLfloat(tip.y), GLfloat(tip.z));
+    }
+  }
+  glEnd();
+  glEnable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void drawEdgeLines(const Mesh& mesh) { edges(mesh, GL_FRONT); }
+
+void drawOffsetEdgeLines(const Mesh& mesh) {
+  glMatrixMode(GL_MODELVIEW);
+  Matrix4 modelView;
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelView.m);
+  // The eye's +z axis in mesh coordinates: towards the viewer.
+  const Vector3 d = transformVector(inverse(modelView), Vector3(0, 0, 1)) * 0.01;
+  glPushMatrix();
+  glTranslated(d.x, d.y, d.z);
+  edges(mesh, GL_FRONT_AND_BACK);
+  glPopMatrix();
+}
+
+void drawOffsetEdges(ViewerMesh& mesh) {
+  if (mesh.normalsStale) mesh.updateNormals();
+  drawOffsetEdgeLines(mesh);
+}

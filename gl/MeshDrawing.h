@@ -1,0 +1,42 @@
+#pragma once
+// Immediate-mode drawing of one mesh in the current model-view matrix: filled
+// polygons with per-vertex or one colour (both with per-vertex specular colour
+// and shininess), face normals as short lines, and the edges.
+
+#include "camera/Rgb.h"
+#include "utils/Mesh_Array.h"
+#include "utils/Mesh_Mesh.h"
+
+class ViewerMesh;
+
+// Process-wide switches of the polygon routines (and the textured drawing).
+struct MeshDrawOptions {
+  bool cullBackFaces = true;  // GL_CULL_FACE on, else off
+  bool drawFaces = true;      // draw the filled faces
+  bool drawEdges = false;     // end with drawEdgeLines
+  bool flatShading = false;   // GL_FLAT; with one colour, one normal per face
+};
+extern MeshDrawOptions meshDrawOptions;
+
+// specular and shininess are indexed by vertex id - 1; a vertex beyond their
+// ends gets its own colour as specular and shininess 1.
+
+// Filled faces, each corner in its vertex's colour with the vertex normal
+// (also when flat shading is on).
+void drawMeshVertexColors(const Mesh& mesh, const Array<Rgb>& specular, const Array<double>& shininess);
+// Filled faces in one colour; with flat shading each face sends only its
+// face normal. The current colour is left at color.
+void drawMeshColored(const Mesh& mesh, const Array<Rgb>& specular, const Array<double>& shininess,
+                     const Rgb& color);
+// From every corner a line along the face's unit normal times length, drawn
+// unlit over everything; lighting and the depth test are on afterwards.
+void drawFaceNormals(const Mesh& mesh, const Rgb& color, double length);
+// Every edge once, one line per edge, coloured by the front material.
+void drawEdgeLines(const Mesh& mesh);
+// Every edge once, moved 0.01 towards the eye so that it shows over the
+// faces; the material is set for both sides, so with lighting off the lines
+// take the current colour. The normals are used as they are.
+void drawOffsetEdgeLines(const Mesh& mesh);
+// The viewer mesh's edge display: drawOffsetEdgeLines after recomputing the
+// normals when they are stale.
+void drawOffsetEdges(ViewerMesh& mesh);

@@ -1,0 +1,80 @@
+#pragma once
+// GMesh: the half-edge Mesh with attribute strings on vertices, faces, edges
+// and corners, the "cusp" and "sharp" flags mirrored from them, the replay
+// record stream, and the .m text format (read line by line, written whole).
+
+#include <iosfwd>
+
+#include "utils/Mesh_Attributes.h"
+#include "utils/Mesh_Mesh.h"
+
+class GMesh : public Mesh {
+ public:
+  GMesh() = default;
+  ~GMesh() override = default;
+
+  using Mesh::collapseEdge;
+  using Mesh::createFace;
+  using Mesh::createVertex;
+
+  // The editing operations carry attributes, flags and positions through
+  // the Mesh operations and append their replay lines to recordStream.
+  void destroyVertex(Vertex* v) override;
+  void destroyFace(Face* f) override;
+  void collapseEdge(Edge* e, Vertex* vs) override;
+  Vertex* splitEdge(Edge* e, int id) override;
+  Edge* swapEdge(Edge* e) override;
+  Vertex* splitVertex(Vertex* v, Vertex* vs1, Vertex* vs2, int id) override;
+  Vertex* centerSplitFace(Face* f) override;
+  Edge* splitFace(Face* f, Vertex* v1, Vertex* v2) override;
+  Face* coalesceFaces(Edge* e) override;
+  Vertex* insertEdgeVertex(Edge* e) override;
+  Edge* removeEdgeVertex(Vertex* v) override;
+  Vertex* createVertex(int id) override;
+  Face* createFace(int id, const Array<Vertex*>& va) override;
+
+  // Reads a whole mesh, up to the end of the stream or an "EndMesh" line.
+  virtual void read(std::istream& is);  // 15
+  // Writes the mesh as .m records.
+  virtual void write(std::ostream& os) const;  // 16
+  // Reads one .m line (modified in place). Records that would corrupt the
+  // mesh are reported and skipped.
+  void read(char* line);
+
+  void setPoint(Vertex* v, const Point3& p);
+  void setNormal(Vertex* v, const Vector3& n) { v->normal = n; }
+  // The corner's value of key, else its vertex's.
+  const char* cornerAttribute(const HEdge* corner, const char* key) const;
+  void setVertexAttribute(Vertex* v, const char* key, const char* value);
+
+  // Flag bits handed out at start-up: "cusp" on vertices, "sharp" on edges.
+  static const int cuspFlag;
+  static const int sharpFlag;
+  // A new flag bit for vertices or for edges (at most 32 per kind).
+  static int allocateVertexFlag();
+  static int allocateEdgeFlag();
+
+  std::ostream* recordStream = nullptr;  // replay lines go here when set
+  int nextObjVertexId = 1;               // id of the next "v" line
+  int nextObjFaceId = 1;                 // id of the next "f" line
+
+ private:
+  // Record readers of read(line); str is the record part, attributes the
+  // text inside the braces or null.
+  void readVertexRecord(int id, const double p[3], const char* attributes);
+  void readFaceRecord(char* s, bool obj, const char* str, const char* attributes);
+  void readCorner(const char* str, const char* attributes);
+  void readEdge(const char* str, const char* attributes);
+  void readOperation(const char* str);
+  bool readMeshChange(const char* str);
+  void cannotParse(const char* str);
+  // Legality of the replayed operations on this mesh.
+  bool replayableCollapse(Edge* e, Vertex* vs) const;
+  bool replayableSplitOrSwap(Vertex* v1, Vertex* v2, bool swap) const;
+  bool replayableVertexSplit(Vertex* v, Vertex* vs1, Vertex* vs2) const;
+
+  Array<Vertex*> va_;  // the ring of the face being read
+};
+
+// Replaces a record's owned string with a copy of text (null releases it).
+void replaceString(char*& string, const char* text);

@@ -1,0 +1,87 @@
+// Starting a frame and drawing the visible mesh records.
+#include <GL/gl.h>
+
+#include "gl/ColorSetters.h"
+#include "gl/MeshDrawing.h"
+#include "scene/MeshAppearance.h"
+#include "scene/SceneView.h"
+#include "utils/Mesh_ViewerMesh.h"
+
+void SceneView::beginFrame(const Rgb& background, bool duroShown) {
+  glClearColor(float(background.r), float(background.g), float(background.b), 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  lights.resetGLLights();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  lights.enableCameraLights();
+  if (duroShown)
+    duro.setupSceneCamera();
+  else
+    applyViewport();
+  lights.enableWorldLights();
+  glEnable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+}
+
+const Array<Rgb>& SceneView::blackSpecularFor(int n) {
+  if (blackSpecular_.num() < n) {
+    int old = blackSpecular_.num();
+    blackSpecular_.setSize(n);
+    for (int i = old; i < n; ++i) blackSpecular_[i] = Rgb(0, 0, 0);
+  }
+  return blackSpecular_;
+}
+
+void SceneView::drawMeshes(const RenderFlags& flags) {
+  for (int i = 0; i < records.num(); ++i)
+    if (records[i].visible) drawRecord(flags, i);
+}
+
+void SceneView::drawRecord(const RenderFlags& flags, int index) {
+  MeshRecord& r = records[index];
+  ViewerMesh& mesh = *r.mesh;
+  MeshAppearance& a = *r.appearance;
+  if (flags.useLighting)
+    glEnable(GL_LIGHTING);
+  else
+    glDisable(GL_LIGHTING);
+  a.setBlendLighting(flags.alphaBlend, flags.useLighting);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glMultMatrixd(r.transform.data());
+  setMaterial(GL_FRONT_AND_BACK, GL_SPECULAR, flags.specularLight ? r.color : Rgb(0, 0, 0), 1);
+  // The polygon routines set the specular colour per vertex from the
+  // appearance, which would undo the black above: with specular light off
+  // they get black colours instead.
+  a.blackSpecular = !flags.specularLight;
+  const Array<Rgb>& specular = flags.specularLight ? a.specular : blackSpecularFor(a.specular.num());
+  if (flags.showNormals) drawFaceNormals(mesh, Rgb(0.8, 0.8, 0.2), 0.25);
+  if (flags.useShading) {
+    // Arrays left from an earlier mesh of a refilled record do not describe
+    // this one; such a record is drawn untextured.
+    if (flags.showTexture && a.textureCount() > 0 && a.fitsMesh()) {
+      a.updateFilters();
+      if (flags.perVertexColor)
+        a.drawTexturedVertexColors();
+      else
+        a.drawTexturedColor(r.color);
+    } else if (flags.perVertexColor) {
+      drawMeshVertexColors(mesh, specular, a.shininess);
+    } else {
+      drawMeshColored(mesh, specular, a.shininess, r.color);
+    }
+  }
+  if (flags.showEdges) {
+    Vector3 d = viewDirection() * (focusDistance * -0.001);
+    glTranslated(d.x, d.y, d.z);
+    glDisable(GL_LIGHTING);
+    setColor(Rgb(0.5, 0.5, 0.5), 1);
+    if (mesh.normalsStale) mesh.updateNormals();
+    drawOffsetEdgeLines(mesh);
+  }
+  glPopMatrix();
+  glEnable(GL_LIGHTING);
+}

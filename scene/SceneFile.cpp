@@ -1,0 +1,129 @@
+// The scene file: the light block, the camera line, the record count and the
+// records with their names, transforms and colours.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include "camera/StreamExtract.h"
+#include "scene/MeshAppearance.h"
+#include "scene/ReplaceFile.h"
+#include "scene/SceneFileFormat.h"
+#include "scene/SceneView.h"
+#include "utils/Mesh_ViewerMesh.h"
+
+bool SceneView::writeScene(std::ostream& os) const {
+  lights.write(os);
+  write(os);
+  os << records.num() << '\n';
+  for (const MeshRecord& r : records) {
+    os << r.name << '\n';
+    writeTransformRows(os, r.transform);
+    os << r.color;
+  }
+  return bool(os);
+}
+
+bool SceneView::writeScene(const char* name) const {
+  // A name the token reader cannot give back would garble every later field.
+  for (int i = 0; i < records.num(); ++i) {
+    if (const char* reason = unreadableNameReason(records[i].name)) {
+      std::cerr << "Scene not written to " << name << ": the name of record " << i << " (\"" << records[i].name
+                << "\") " << reason << '\n';
+      return false;
+    }
+  }
+  if (replaceFileWith(name, [this](std::ostream& os) { writeScene(os); })) return true;
+  std::cerr << "Bad file " << name << '\n';
+  return false;
+}
+
+void SceneView::readScene(const char* name) {
+  std::ifstream is(name, std::ios::in | std::ios::binary);
+  if (!is) {
+    std::cerr << "Bad file " << name << '\n';
+    clear();
+    duro.setFocusDistance(length(sceneCentre - position()));
+    return;
+  }
+  readScene(is, name);
+}
+
+void SceneView::turnNormals(MeshRecord& r) {
+  for (Vertex* v : r.mesh->vertices()) {
+    Vector3 n = transformVector(r.transform, v->normal);
+    double len = length(n);
+    v->normal = len >= 1e-15 ? n / len : v->normal;
+  }
+}
+
+// One record entry; false (with one line saying why) when the entry could
+// not be read completely, in which case no record of it is kept.
+bool SceneView::readRecordEntry(std::istream& is, const char* sceneName, int i) {
+  char name[kFileNameSize];
+  TokenRead got = readBoundedToken(is, name, sizeof name);
+  if (got == TokenRead::kEnd) {
+    std::cerr << "Scene file " << sceneName << " ends before record " << i << '\n';
+    return false;
+  }
+  if (got == TokenRead::kTooLong || std::strlen(name) > size_t(kMaxRecordNameLength)) {
+    std::cerr << "Scene file " << sceneName << ": the name of record " << i << " is longer than "
+              << kMaxRecordNameLength << " characters\n";
+    return false;
+  }
+  std::cout << name << '\n';
+
+  Point3 oldCentre = sceneCentre;
+  Vector3 oldExtent = sceneExtent;
+  bool shared = false;
+  for (int j = 0; j < records.num() && !shared; ++j) {
+    if (std::strcmp(records[j].name, name) != 0) continue;
+    MeshRecord copy = records[j];
+    copy.shared = true;
+    records.push(copy);
+    shared = true;
+  }
+  if (!shared) {
+    char path[kFileNameSize];
+    std::snprintf(path, sizeof path, "%s%.*s", "./", kMaxRecordNameLength, name);  // the name fits: checked above
+    readMeshTexture(path, true);
+    records.last().appearance->setBlendLighting(false, true);
+  }
+
+  MeshRecord& r = records.last();
+  bool complete = readTransformRows(is, r.transform);
+  complete = extractInto(is, r.color.r) && extractInto(is, r.color.g) && extractInto(is, r.color.b) && complete;
+  if (!complete) {
+    std::cerr << "Scene file " << sceneName << ": bad or missing numbers in record " << i << " (" << name << ")\n";
+    deleteRecordObjects(r);
+    records.pop();
+    currentIndex = records.num() - 1;
+    sceneCentre = oldCentre;
+    sceneExtent = oldExtent;
+    return false;
+  }
+  std::snprintf(r.name, sizeof r.name, "%s", name);
+  if (!r.shared) turnNormals(r);
+  return true;
+}
+
+void SceneView::readScene(std::istream& is, const char* name) {
+  clear();
+  bool good = lights.read(is);
+  if (good) {
+    Camera::read(is);
+    good = bool(is);
+  }
+  if (!good) std::cerr << "Scene file " << name << ": bad light block or camera line\n";
+  int n = 0;
+  if (good && !(is >> n)) {
+    std::cerr << "Scene file " << name << ": no record count\n";
+    n = 0;
+  } else if (n < 0) {
+    std::cerr << "Scene file " << name << ": bad record count " << n << '\n';
+    n = 0;
+  }
+  for (int i = 0; i < n; ++i)
+    if (!readRecordEntry(is, name, i)) break;
+  duro.setFocusDistance(length(sceneCentre - position()));
+}

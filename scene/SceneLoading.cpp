@@ -1,0 +1,53 @@
+// Reading a mesh, or a mesh with its texture file, into a record.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "scene/MeshAppearance.h"
+#include "scene/SceneView.h"
+#include "utils/Mesh_ViewerMesh.h"
+
+namespace {
+
+void openOrReport(std::ifstream& is, const char* name) {
+  is.open(name, std::ios::in | std::ios::binary);
+  if (!is) std::cerr << "Bad file " << name << '\n';
+}
+
+void storeBox(MeshRecord& r) { r.bboxCentre = r.mesh->boundingBox(r.bboxExtent); }
+
+}  // namespace
+
+void SceneView::readMesh(const char* name, bool additional) {
+  std::ifstream is;
+  openOrReport(is, name);
+  MeshRecord& r = chooseRecord(additional);
+  r.mesh->meshColor = Rgb(0.5, 0.51, 0.52);
+  r.mesh->load(is);
+  r.appearance->buildVertexArrays();
+  std::snprintf(r.name, sizeof r.name, "%s", name);
+  r.color = r.mesh->meshColor;
+  storeBox(r);
+  is.close();
+  computeSceneBox();
+  currentIndex = records.num() - 1;
+}
+
+void SceneView::readMeshTexture(const char* name, bool additional) {
+  MeshFilePair files;
+  if (!deriveMeshFileNames(name, files)) {
+    std::cerr << "Mesh name too long (at most 1020 characters): " << name << '\n';
+    return;
+  }
+  std::ifstream is;
+  openOrReport(is, files.mesh);
+  MeshRecord& r = chooseRecord(additional);
+  r.mesh->load(is);
+  r.appearance->readTextureFile(files.texture);
+  r.transform = Matrix4::identity();
+  r.color = r.mesh->meshColor;
+  storeBox(r);
+  is.close();
+  computeSceneBox();
+  currentIndex = records.num() - 1;
+}

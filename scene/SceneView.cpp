@@ -1,0 +1,60 @@
+#include "scene/SceneView.h"
+
+#include "scene/MeshAppearance.h"
+#include "scene/RecordMotion.h"
+#include "utils/Mesh_ViewerMesh.h"
+
+SceneView::SceneView() {
+  lights.setAmbient(Rgb(0.2, 0.2, 0.2));
+  Rgb grey(0.5, 0.5, 0.5), black(0, 0, 0);
+  lights.addDirectional(Vector3(1, 1, -0.5), grey, black, 1, 0, 0);
+  lights.addDirectional(Vector3(-1, -1, 0.5), grey, black, 1, 0, 0);
+  lights.addSpot(Point3(1, 1.2, 1.25), Vector3(-1, -1, -1.25), grey, grey, 1, 180, 1, 0, 0);
+  reset();
+}
+
+SceneView::~SceneView() { clear(); }
+
+void SceneView::deleteRecordObjects(MeshRecord& r) {
+  if (r.shared) return;
+  delete r.mesh;
+  delete r.appearance;
+  r.mesh = nullptr;
+  r.appearance = nullptr;
+}
+
+void SceneView::clear() {
+  for (MeshRecord& r : records) deleteRecordObjects(r);
+  records.releaseAll();
+}
+
+void SceneView::computeSceneBox() {
+  Point3 lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
+  for (const MeshRecord& r : records) widenByPlacedBox(r.transform, r.bboxCentre, r.bboxExtent, lo, hi);
+  sceneCentre = (lo + hi) / 2;
+  sceneExtent = hi - sceneCentre;
+}
+
+void SceneView::setMipMapping(bool on) {
+  for (MeshRecord& r : records)
+    if (!r.shared && r.appearance) r.appearance->setMipMapping(on);
+}
+
+MeshRecord& SceneView::chooseRecord(bool additional) {
+  if (additional || records.empty()) {
+    MeshRecord r;
+    r.mesh = new ViewerMesh();
+    r.appearance = new MeshAppearance(r.mesh);
+    records.push(r);
+    return records.last();
+  }
+  MeshRecord& last = records.last();
+  if (last.shared) {
+    // Refilling the objects of an earlier record would change that record's
+    // mesh under its box; the refilled record gets objects of its own.
+    last.mesh = new ViewerMesh();
+    last.appearance = new MeshAppearance(last.mesh);
+    last.shared = false;
+  }
+  return last;
+}

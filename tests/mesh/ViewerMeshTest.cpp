@@ -1,0 +1,142 @@
+// ViewerMesh: loading with and without a header, normals, bounding box,
+// snapping and transforming.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "mesh/StderrCapture.h"
+#include "utils/Mesh_ViewerMesh.h"
+
+namespace {
+
+const char* const kTriangles =
+    "Vertex 1 0 0 0\nVertex 2 1 0 0\nVertex 3 0 1 0\nVertex 4 1 1 0\n"
+    "Face 1 1 2 3\nFace 2 3 2 4\n";
+
+void load(ViewerMesh& mesh, const std::string& text) {
+  std::istringstream is(text);
+  StderrCapture err;
+  mesh.load(is);
+}
+
+TEST(ViewerMesh, plainFilesKeepTheirFirstRecords) {
+  const Rgb color(0.5, 0.51, 0.52);
+  for (const char* text : {kTriangles, "# comment\nVertex 1 0 0 0\nVertex 2 1 0 0\n"
+                                       "Vertex 3 0 1 0\nVertex 4 1 1 0\nFace 1 1 2 3\nFace 2 3 2 4\n",
+                           "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 3 2 4\n"}) {
+    ViewerMesh mesh;
+    mesh.meshColor = color;
+    load(mesh, text);
+    EXPECT_EQ(4, mesh.numVertices()) << text;
+    EXPECT_EQ(2, mesh.numFaces()) << text;
+    for (Vertex* v : mesh.vertices()) EXPECT_EQ(color, v->color) << text;
+    EXPECT_EQ(color, mesh.meshColor);
+    EXPECT_TRUE(mesh.normalsStale);
+  }
+}
+
+TEST(ViewerMesh, pmeshLiteIsRenumbered) {
+  ViewerMesh mesh;
+  load(mesh, "PMeshLite\nVertex 5 0 0 0\nVertex 9 1 0 0\nVertex 12 0 1 0\nFace 4 5 9 12\n");
+  ASSERT_EQ(3, mesh.numVertices());
+  for (int id = 1; id <= 3; id++) {
+    ASSERT_TRUE(mesh.idvertex(id));
+    EXPECT_EQ(mesh.meshColor, mesh.idvertex(id)->color);
+  }
+  EXPECT_EQ(Point3(1, 0, 0), mesh.idvertex(2)->point);
+  EXPECT_TRUE(mesh.idface(1));
+}
+
+TEST(ViewerMesh, colourHeader) {
+  ViewerMesh mesh;
+  load(mesh,
+       "x 3 1 0 0 0 1 0 0 0 1 Color 0.1 0.2 0.3 end\n"
+       "Vertex 7 0 0 0\nVertex 2 1 0 0\nVertex 5 0 1 0\n");
+  EXPECT_EQ(Rgb(0.1, 0.2, 0.3), mesh.meshColor);
+  EXPECT_EQ(Rgb(1, 0, 0), mesh.idvertex(2)->color);
+  EXPECT_EQ(Rgb(0, 1, 0), mesh.idvertex(5)->color);
+  EXPECT_EQ(Rgb(0, 0, 1), mesh.idvertex(7)->color);
+  // Fewer colours than vertices: the others keep theirs.
+  load(mesh, "x 1 1 0 0 end\nVertex 1 0 0 0\nVertex 2 1 0 0\n");
+  EXPECT_EQ(Rgb(1, 0, 0), mesh.idvertex(1)->color);
+  EXPECT_EQ(Rgb(), mesh.idvertex(2)->color);
+  EXPECT_EQ(Rgb(0.1, 0.2, 0.3), mesh.meshColor);
+}
+
+TEST(ViewerMesh, unopenedFileGivesAnEmptyMesh) {
+  ViewerMesh mesh;
+  load(mesh, kTriangles);
+  std::ifstream missing("/nonexistent/mesh.m", std::ios::binary);
+  StderrCapture err;
+  mesh.load(missing);
+  EXPECT_EQ(0, mesh.numVertices());
+  EXPECT_EQ(0, mesh.numFaces());
+}
+
+TEST(ViewerMesh, objFileLoadsLikeItsMFile) {
+  ViewerMesh m, obj;
+  for (auto [mesh, name] : {std::pair{&m, "cow.m"}, std::pair{&obj, "cow.obj"}}) {
+    std::ifstream is(std::string(MESHVIEW_TESTDATA) + "/meshes/" + name, std::ios::binary);
+    mesh->load(is);
+  }
+  ASSERT_EQ(2904, obj.numVertices());
+  EXPECT_EQ(5804, obj.numFaces());
+  for (int id : {1, 1000, 2904}) EXPECT_EQ(m.idvertex(id)->point, obj.idvertex(id)->point);
+}
+
+TEST(ViewerMesh, normals) {
+  ViewerMesh mesh;
+  load(mesh,
+       "Vertex 1 0 0 0\nVertex 2 1 0 0\nVertex 3 0 1 0\nVertex 4 0 0 1\nVertex 5 2 0 0\n"
+       "Vertex 6 3 0 0\nVertex 7 9 9 9\n"
+       "Face 1 1 2 3\nFace 2 1 3 4\nFace 3 2 5 6\n");
+  EXPECT_EQ(Vector3(0, 0, 1), mesh.idface(1)->normal);
+  EXPECT_EQ(Vector3(1, 0, 0), mesh.idface(2)->normal);
+  EXPECT_EQ(Vector3(0, 0, 0), mesh.idface(3)->normal);  // degenerate: left unnormalised
+  EXPECT_EQ(Vector3(0.5, 0, 0.5), mesh.idvertex(1)->normal);
+  EXPECT_EQ(Vector3(0, 0, 0.5), mesh.idvertex(2)->normal);
+  EXPECT_EQ(Vector3(0, 0, 0), mesh.idvertex(7)->normal);
+  mesh.removeFace(mesh.idface(3));
+  EXPECT_TRUE(mesh.normalsStale);
+  mesh.updateNormals();
+  EXPECT_FALSE(mesh.normalsStale);
+  EXPECT_EQ(Vector3(0, 0, 1), mesh.idvertex(2)->normal);
+  EXPECT_EQ(2, mesh.facesAroundVertex(mesh.idvertex(3)).num());
+}
+
+TEST(ViewerMesh, boundingBox) {
+  ViewerMesh mesh;
+  load(mesh, "Vertex 1 1 2 5\nVertex 2 3 4 5\n");
+  Vector3 extent;
+  EXPECT_EQ(Point3(2, 3, 0), mesh.boundingBox(extent));
+  EXPECT_EQ(Vector3(2, 2, 0), extent);
+  ViewerMesh empty;
+  EXPECT_EQ(Point3(0, 0, 0), empty.boundingBox(extent));
+  EXPECT_EQ(Vector3(-2e30, -2e30, -2e30), extent);
+}
+
+TEST(ViewerMesh, snapCoordinates) {
+  ViewerMesh mesh;
+  load(mesh, "Vertex 1 0 0 0\nVertex 2 100 0 0\nVertex 3 10 0 0\nVertex 4 10.5 0 0\nVertex 5 11.5 0 0\n");
+  mesh.snapCoordinates(0.01);
+  EXPECT_EQ(10.0, mesh.idvertex(4)->point.x);
+  EXPECT_EQ(11.5, mesh.idvertex(5)->point.x);
+  EXPECT_EQ(10.0, mesh.idvertex(3)->point.x);
+}
+
+TEST(ViewerMesh, transform) {
+  ViewerMesh mesh;
+  load(mesh, kTriangles);
+  Matrix4 m = Matrix4::translation(Vector3(1, 2, 3));
+  m(0, 0) = 2;
+  mesh.transformMesh(m);
+  EXPECT_EQ(Point3(3, 3, 3), mesh.idvertex(4)->point);
+  EXPECT_EQ(Vector3(0, 0, 1), mesh.idface(1)->normal);
+  mesh.clearMesh();
+  EXPECT_EQ(0, mesh.numVertices());
+}
+
+}  // namespace

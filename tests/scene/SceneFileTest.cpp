@@ -1,0 +1,198 @@
+// Writing and reading scene files, and what a bad scene file does.
+#include <cmath>
+#include <string>
+
+#include "scene/MeshAppearance.h"
+#include "scene/SceneView.h"
+#include "tests/scene/SceneFixture.h"
+#include "utils/Mesh_ViewerMesh.h"
+
+namespace {
+
+class SceneFile : public SceneFolder {
+ protected:
+  void SetUp() override {
+    SceneFolder::SetUp();
+    ASSERT_EQ(mkdir("meshes", 0755), 0);
+    writeFile("meshes/tri.m", triangle(0));
+    writeFile("meshes/square.m", square());
+  }
+  // Reads a scene and returns what it printed on standard output; the
+  // standard error text goes to errors.
+  std::string readScene(SceneView& s, const char* name) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    s.readScene(name);
+    errors = testing::internal::GetCapturedStderr();
+    return testing::internal::GetCapturedStdout();
+  }
+  static std::string record(const char* name, const char* rows, const char* colour) {
+    return std::string(name) + "\n" + rows + "\n" + colour;
+  }
+  std::string errors;
+};
+
+const char* const kIdentityRows = "1 0 0 0   0 1 0 0   0 0 1 0   0 0 0 1   ";
+
+TEST_F(SceneFile, WritingGivesTheRecordLayoutByteForByte) {
+  SceneView s;
+  s.readMesh("meshes/tri.m", true);
+  s.readMesh("meshes/square.m", true);
+  s.records[1].transform = Matrix4::translation(Vector3(1.5, 0, -2));
+  s.records[1].color = Rgb(0.1, 0.2, 0.3);
+  ASSERT_TRUE(s.writeScene("out.sc"));
+  std::string expected = sceneHeader() + "2\n" + record("meshes/tri.m", kIdentityRows, "0.5 0.51 0.52  ") +
+                         record("meshes/square.m", "1 0 0 1.5   0 1 0 0   0 0 1 -2   0 0 0 1   ", "0.1 0.2 0.3  ");
+  // The camera line carries the scene's own size; compare from the count on.
+  std::string written = readFile("out.sc");
+  EXPECT_EQ(written.substr(written.find("\n2\n")), expected.substr(expected.find("\n2\n")));
+  EXPECT_EQ(written.substr(0, 7), "LIGHTS\n");
+}
+
+TEST_F(SceneFile, WriteThenReadKeepsOrderNamesTransformsAndColours) {
+  SceneView s;
+  s.readMesh("meshes/square.m", true);
+  s.readMesh("meshes/tri.m", true);
+  s.records[0].transform = Matrix4::translation(Vector3(0.25, 1e-7, 123456));
+  s.records[0].transform[5] = 2;
+  s.records[1].color = Rgb(1, 0, 0.333333);
+  s.lights.setAmbient(Rgb(0.1, 0.1, 0.1));
+  s.moveTo(Point3(1, 2, 3));
+  ASSERT_TRUE(s.writeScene("round.sc"));
+
+  SceneView back;
+  // Each name is echoed; the meshes have no texture files.
+  EXPECT_EQ(readScene(back, "round.sc"), "meshes/square.m\nNo texture!\nmeshes/tri.m\nNo texture!\n");
+  EXPECT_EQ(errors, "");
+  ASSERT_EQ(back.records.num(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_STREQ(back.records[i].name, s.records[i].name);
+    EXPECT_EQ(back.records[i].transform, s.records[i].transform) << i;
+    EXPECT_EQ(back.records[i].color, s.records[i].color) << i;
+  }
+  EXPECT_EQ(back.lights.ambient, Rgb(0.1, 0.1, 0.1));
+  EXPECT_EQ(back.position(), Point3(1, 2, 3));
+  // The focus distance ends at the scene box of the last mesh read, taken
+  // before that mesh was placed: the placed square and the unplaced triangle.
+  EXPECT_DOUBLE_EQ(back.sceneCentre.z, 123456.0 / 2);
+  EXPECT_NEAR(back.focusDistance, length(back.sceneCentre - Point3(1, 2, 3)), 1e-9);
+}
+
+TEST_F(SceneFile, ARepeatedNameSharesTheFirstRecordAndTurnsItsNormalsOnce) {
+  // Both records turn the mesh a quarter turn about x: +z normals become +y
+  // (and would become -z if turned twice).
+  const char* quarter = "1 0 0 0  0 0 1 0  0 -1 0 0  0 0 0 1";
+  writeFile("twice.sc", sceneHeader() + "3\n" + record("meshes/tri.m", quarter, "1 0 0  ") +
+                            record("meshes/square.m", kIdentityRows, "0 1 0  ") +
+                            record("meshes/tri.m", quarter, "0 0 1"));
+  SceneView s;
+  EXPECT_EQ(readScene(s, "twice.sc"), "meshes/tri.m\nNo texture!\nmeshes/square.m\nNo texture!\nmeshes/tri.m\n");
+  ASSERT_EQ(s.records.num(), 3);
+  EXPECT_TRUE(s.records[2].shared);
+  EXPECT_FALSE(s.records[0].shared);
+  EXPECT_EQ(s.records[2].mesh, s.records[0].mesh);
+  EXPECT_EQ(s.records[2].appearance, s.records[0].appearance);
+  EXPECT_EQ(s.records[2].color, Rgb(0, 0, 1));
+  for (Vertex* v : s.records[0].mesh->vertices()) {
+    EXPECT_NEAR(v->normal.y, 1, 1e-12);
+    EXPECT_NEAR(v->normal.z, 0, 1e-12);
+  }
+  EXPECT_EQ(s.records[0].appearance->lighting, true);
+  EXPECT_EQ(s.records[0].appearance->blend, false);
+  s.clear();  // the shared mesh is deleted once (the sanitizers would tell)
+}
+
+TEST_F(SceneFile, ACountOfZeroStillReadsTheLightsAndTheCamera) {
+  SceneView source;
+  source.lights.lights[0].on = false;
+  source.moveTo(Point3(0, 0, 9));
+  ASSERT_TRUE(source.writeScene("empty.sc"));
+  EXPECT_EQ(readFile("empty.sc").substr(readFile("empty.sc").size() - 3), "\n0\n");
+
+  SceneView s;
+  s.readMesh("meshes/tri.m", true);  // replaced by the empty scene
+  EXPECT_EQ(readScene(s, "empty.sc"), "");
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(s.records.num(), 0);
+  EXPECT_EQ(s.lights.countOn(), 2);
+  EXPECT_EQ(s.position(), Point3(0, 0, 9));
+}
+
+TEST_F(SceneFile, TheMissingDefaultSceneLeavesAnEmptySceneWithASensibleFocus) {
+  SceneView s;
+  EXPECT_EQ(readScene(s, "./meshes/room.sc"), "");
+  EXPECT_EQ(errors, "Bad file ./meshes/room.sc\n");
+  EXPECT_EQ(s.records.num(), 0);
+  EXPECT_EQ(s.lights.count(), 3);
+  // The box before any mesh is the unit box at the origin.
+  EXPECT_EQ(s.sceneCentre, Point3(0, 0, 0));
+  EXPECT_EQ(s.sceneExtent, Vector3(1, 1, 1));
+  EXPECT_DOUBLE_EQ(s.focusDistance, 5);
+}
+
+TEST_F(SceneFile, ANameWithWhiteSpaceIsRefusedAndNothingIsWritten) {
+  writeFile("keep.sc", "old scene");
+  SceneView s;
+  s.readMesh("meshes/tri.m", true);
+  writeFile("my mesh.m", triangle(0));
+  s.readMesh("my mesh.m", true);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(s.writeScene("keep.sc"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Scene not written to keep.sc: the name of record 1 (\"my mesh.m\") contains white space\n");
+  EXPECT_EQ(readFile("keep.sc"), "old scene");
+}
+
+TEST_F(SceneFile, AFileThatCannotBeWrittenKeepsTheOldOneAndSaysBadFile) {
+  SceneView s;
+  s.readMesh("meshes/tri.m", true);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(s.writeScene("no/such/folder.sc"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Bad file no/such/folder.sc\n");
+}
+
+// Bad scene files: each keeps the records read completely before the fault
+// and says in one line what was wrong.
+TEST_F(SceneFile, BadScenesKeepTheCompleteRecordsAndSayWhatWasWrong) {
+  const std::string good = record("meshes/tri.m", kIdentityRows, "1 0 0  ");
+  struct Case {
+    const char* what;
+    std::string body;
+    int records;
+    std::string message;
+  } cases[] = {
+      {"negative count", "-3\n" + good, 0, "Scene file bad.sc: bad record count -3\n"},
+      {"huge count", "2147483647\n" + good, 1, "Scene file bad.sc ends before record 1\n"},
+      {"name too long", "2\n" + good + std::string(5000, 'n') + "\n" + kIdentityRows + "\n0 0 0", 1,
+       "Scene file bad.sc: the name of record 1 is longer than 1018 characters\n"},
+      {"broken number", "2\n" + good + "meshes/square.m\n1 0 x 0", 1,
+       "Scene file bad.sc: bad or missing numbers in record 1 (meshes/square.m)\n"},
+      {"cut short", "2\n" + good + "meshes/square.m\n1 0 0 0 0 1", 1,
+       "Scene file bad.sc: bad or missing numbers in record 1 (meshes/square.m)\n"},
+      {"missing mesh file", "2\n" + good + record("meshes/none.m", kIdentityRows, "0 0 1"), 2,
+       "Bad file ./meshes/none.m\n"},
+      {"no count", "", 0, "Scene file bad.sc: no record count\n"},
+  };
+  for (const Case& c : cases) {
+    writeFile("bad.sc", sceneHeader() + c.body);
+    SceneView s;
+    readScene(s, "bad.sc");
+    EXPECT_EQ(s.records.num(), c.records) << c.what;
+    EXPECT_EQ(errors, c.message) << c.what;
+    EXPECT_EQ(s.currentIndex, c.records - 1) << c.what;
+    if (c.records > 0) {
+      EXPECT_STREQ(s.records[0].name, "meshes/tri.m") << c.what;
+      EXPECT_EQ(s.records[0].color, Rgb(1, 0, 0)) << c.what;
+    }
+  }
+}
+
+TEST_F(SceneFile, ABrokenLightBlockReadsNoRecords) {
+  writeFile("bad.sc", "LIGHTS\n0.2 0.2 0.2 t x\n1\nmeshes/tri.m\n");
+  SceneView s;
+  EXPECT_EQ(readScene(s, "bad.sc"), "");
+  EXPECT_EQ(errors, "Scene file bad.sc: bad light block or camera line\n");
+  EXPECT_EQ(s.records.num(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// Picking, centring and placing meshes, the scene box and clearing.
+#include <cmath>
+
+#include "app/CameraSteps.h"
+#include "scene/MeshAppearance.h"
+#include "scene/SceneView.h"
+#include "gl/HeadlessGL.h"
+#include "tests/scene/SceneFixture.h"
+#include "utils/Mesh_ViewerMesh.h"
+
+namespace {
+
+class SceneModel : public SceneFolder {
+ protected:
+  void SetUp() override {
+    SceneFolder::SetUp();
+    scene.setSize(100, 100);
+  }
+  // Reads a mesh file holding `text` as an additional record.
+  void addMesh(const std::string& text, const char* name = "m.m") {
+    writeFile(name, text);
+    scene.readMesh(name, true);
+  }
+  static constexpr double kCentrePixel = 49.5;  // the middle of a 100-pixel view
+  SceneView scene;
+};
+
+TEST_F(SceneModel, PickTakesTheNearestMeshAndTheEarlierOneOnATie) {
+  addMesh(triangle(0));
+  addMesh(triangle(0));  // the same distance: the earlier record stays current
+  ASSERT_TRUE(scene.pick(Point2(kCentrePixel, kCentrePixel)));
+  EXPECT_EQ(scene.currentIndex, 0);
+  EXPECT_NEAR(scene.pickedPoint.z, 0, 1e-12);
+  addMesh(triangle(1));  // nearer to the eye at (0, 0, 5)
+  scene.records[2].visible = false;  // hidden meshes are still picked
+  ASSERT_TRUE(scene.pick(Point2(kCentrePixel, kCentrePixel)));
+  EXPECT_EQ(scene.currentIndex, 2);
+  EXPECT_NE(scene.pickedFace, nullptr);
+  EXPECT_EQ(scene.pickWeights.num(), 3);
+  EXPECT_NEAR(scene.pickedPoint.z, 1, 1e-12);
+}
+
+TEST_F(SceneModel, PickUsesTheRecordTransformAndAMissLeavesNoCurrentMesh) {
+  addMesh(triangle(0));
+  scene.records[0].transform = Matrix4::translation(Vector3(0, 0, 2));
+  ASSERT_TRUE(scene.pick(Point2(kCentrePixel, kCentrePixel)));
+  EXPECT_NEAR(scene.pickedPoint.z, 2, 1e-12);
+  // The pixel row is counted from the top: the top-left corner misses.
+  EXPECT_FALSE(scene.pick(Point2(0, 0)));
+  EXPECT_EQ(scene.currentIndex, -1);
+  EXPECT_EQ(scene.pickedFace, nullptr);
+  EXPECT_EQ(scene.pickWeights.num(), 0);
+  // Without a current mesh the drags change nothing.
+  Matrix4 before = scene.records[0].transform;
+  scene.moveCurrentMesh(Vector2(0.5, 0.5));
+  scene.rotateCurrentMesh(Vector2(0.5, 0.5));
+  scene.scaleCurrentMesh(Vector2(0.5, 0.5));
+  EXPECT_EQ(scene.records[0].transform, before);
+}
+
+TEST_F(SceneModel, CenterMeshFramesTheLargestAndNeverAFlatMesh) {
+  // Extent sums 3, 5 and 4, after a flat one (a single point).
+  addMesh("Vertex 1 7 7 7\n");
+  const Vector3 extents[] = {{1, 1, 1}, {2, 2, 1}, {2, 1, 1}};
+  for (int i = 0; i < 3; ++i) {
+    addMesh(triangle(0));
+    scene.records[i + 1].bboxCentre = Point3(10.0 * i, 0, 0);
+    scene.records[i + 1].bboxExtent = extents[i];
+  }
+  EXPECT_DOUBLE_EQ(scene.centerOnLargestMesh(), 5.0 / 3);
+  EXPECT_DOUBLE_EQ(keyTranslationStep, 5.0 / 30);
+  Point3 eye = scene.position();
+  EXPECT_NEAR(eye.x, 10, 1e-12);  // the second mesh, framed from the front
+  EXPECT_NEAR(eye.z, 2 / std::sqrt(2.0), 1e-12);
+  EXPECT_NEAR(scene.focusDistance, 2 / std::sqrt(2.0), 1e-12);
+
+  SceneView flat;
+  flat.readMesh("m.m", false);
+  flat.records[0].bboxExtent = Vector3(0.0004, 0.0003, 0.0002);
+  Point3 before = flat.position();
+  EXPECT_DOUBLE_EQ(flat.centerOnLargestMesh(), 0.001 / 3);
+  EXPECT_DOUBLE_EQ(keyTranslationStep, 0.001 / 30);
+  EXPECT_EQ(flat.position(), before);
+}
+
+TEST_F(SceneModel, ScalingAndMovingChangeTheTransformAndTheSceneBox) {
+  addMesh(triangle(0));
+  ASSERT_TRUE(scene.pick(Point2(kCentrePixel, kCentrePixel)));
+  scene.scaleCurrentMesh(Vector2(0.3, 0.4));  // right and up: grows by 1.5
+  EXPECT_DOUBLE_EQ(scene.records[0].transform[0], 1.5);
+  // The box takes the full extent 2 on each side of the centre.
+  EXPECT_DOUBLE_EQ(scene.sceneExtent.x, 3);
+  scene.scaleCurrentMesh(Vector2(0.3, -0.4));  // right and down: unchanged
+  EXPECT_DOUBLE_EQ(scene.records[0].transform[0], 1.5);
+  // The mesh follows the mouse at the depth of the picked point: the eye is
+  // about 5 away and the view 90 degrees wide, so half a view is 5 units.
+  scene.moveCurrentMesh(Vector2(0.1, -0.2));
+  EXPECT_NEAR(scene.records[0].transform[12], 0.5, 1e-3);
+  EXPECT_NEAR(scene.records[0].transform[13], -1, 1e-3);
+  EXPECT_NEAR(scene.sceneCentre.x, scene.records[0].transform[12], 1e-12);
+}
+
+TEST_F(SceneModel, RotatingTurnsAboutTheMeshOriginAndKeepsTheSceneBox) {
+  addMesh(triangle(0));
+  ASSERT_TRUE(scene.pick(Point2(kCentrePixel, kCentrePixel)));
+  scene.records[0].transform = Matrix4::translation(Vector3(3, 0, 0));
+  Vector3 boxBefore = scene.sceneExtent;
+  scene.rotateCurrentMesh(Vector2(M_PI / 2, 0));  // about the camera's up axis
+  const Matrix4& m = scene.records[0].transform;
+  EXPECT_NEAR(m[12], 3, 1e-12);  // the origin stays where it was
+  Vector3 x = transformVector(m, Vector3(1, 0, 0));
+  EXPECT_NEAR(x.x, 0, 1e-12);
+  EXPECT_NEAR(std::fabs(x.z), 1, 1e-12);
+  EXPECT_EQ(scene.sceneExtent, boxBefore);
+}
+
+TEST_F(SceneModel, CentringOnTheCurrentMeshUsesItsWorldCentre) {
+  addMesh(triangle(0));
+  scene.records[0].transform = Matrix4::translation(Vector3(4, 0, 0));
+  scene.currentIndex = 0;
+  scene.centerOnCurrentMesh();
+  EXPECT_EQ(scene.focusPoint, Point3(4, 0, 0));
+  EXPECT_TRUE(scene.objectCentered);
+  scene.focusOnCurrentMesh();
+  EXPECT_NEAR(scene.focusDistance, length(Point3(4, 0, 0) - scene.position()), 1e-12);
+  EXPECT_FALSE(scene.objectCentered);
+}
+
+TEST_F(SceneModel, ClearingASharedRecordDeletesItsObjectsOnce) {
+  addMesh(triangle(0));
+  MeshRecord copy = scene.records[0];
+  copy.shared = true;
+  scene.records.push(copy);
+  scene.clear();  // a second delete would be caught by the sanitizers
+  EXPECT_EQ(scene.records.num(), 0);
+  EXPECT_EQ(scene.records.capacity(), 0);
+}
+
+TEST_F(SceneModel, ReadMeshThreeTimesRefillsOneRecordInPlace) {
+  addMesh(triangle(0));
+  scene.records[0].transform = Matrix4::translation(Vector3(1, 2, 3));
+  writeFile("two.m", triangle(0) + "Vertex 4 0 -3 0\nFace 2 2 1 4\n");
+  scene.readMesh("two.m", false);
+  writeFile("three.m", "Vertex 1 0 0 0\nVertex 2 4 0 0\nVertex 3 0 4 0\nFace 1 1 2 3\n");
+  scene.readMesh("three.m", false);
+  ASSERT_EQ(scene.records.num(), 1);
+  EXPECT_STREQ(scene.records[0].name, "three.m");
+  EXPECT_EQ(scene.records[0].mesh->numFaces(), 1);
+  EXPECT_EQ(scene.records[0].bboxExtent, Vector3(4, 4, 0));
+  EXPECT_EQ(scene.records[0].transform, Matrix4::translation(Vector3(1, 2, 3)));
+  EXPECT_EQ(scene.records[0].color, Rgb(0.5, 0.51, 0.52));
+  EXPECT_EQ(scene.currentIndex, 0);
+  // The scene box is that of the placed mesh.
+  EXPECT_EQ(scene.sceneCentre, Point3(3, 4, 3));
+}
+
+TEST_F(SceneModel, RefillingASharedRecordLeavesTheEarlierRecordsMesh) {
+  addMesh(triangle(0));
+  MeshRecord copy = scene.records[0];
+  copy.shared = true;
+  scene.records.push(copy);
+  writeFile("other.m", square());
+  scene.readMesh("other.m", false);
+  EXPECT_FALSE(scene.records[1].shared);
+  EXPECT_NE(scene.records[1].mesh, scene.records[0].mesh);
+  EXPECT_EQ(scene.records[0].mesh->numVertices(), 3);
+  EXPECT_EQ(scene.records[1].mesh->numVertices(), 4);
+}
+
+TEST_F(SceneModel, MeshTextureNamesAllReadTheSameTwoFiles) {
+  HeadlessGL gl(8, 8);  // reading a texture file uploads its textures
+  ASSERT_TRUE(gl.ok()) << gl.error();
+  ASSERT_EQ(mkdir("a", 0755), 0);
+  writeFile("a/b.m", triangle(0));
+  writeFile("a/b.tc", "1 f\n3 0 0 0 1  1 0 1  1 1 1\n0\n");  // flat normals, no textures
+  for (const char* name : {"a/b.m", "a/b", "a/b.tc"}) {
+    SceneView s;
+    testing::internal::CaptureStdout();
+    s.readMeshTexture(name, false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << name;
+    ASSERT_EQ(s.records.num(), 1) << name;
+    EXPECT_EQ(s.records[0].mesh->numFaces(), 1) << name;
+    EXPECT_TRUE(s.records[0].appearance->flatNormals) << name;
+    EXPECT_EQ(s.records[0].color, Rgb(0.8, 0.2, 0.5)) << name;  // no colour preset
+    EXPECT_STREQ(s.records[0].name, "") << name;
+  }
+  SceneView s;
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  s.readMeshTexture("a/missing.tc", true);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "No texture!\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Bad file a/missing.m\n");
+  EXPECT_EQ(s.records.num(), 1);  // still appended, and current
+  EXPECT_EQ(s.currentIndex, 0);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// meshtool as a user runs it: output, standard error and exit status.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream is(path, std::ios::binary);
+  std::ostringstream s;
+  s << is.rdbuf();
+  return s.str();
+}
+
+std::string tempPath(const char* what) {
+  return std::string("/tmp/meshtool_test_") + std::to_string(long(getpid())) + "_" + what;
+}
+
+ToolRun meshtool(const std::string& args) {
+  std::string out = tempPath("out"), err = tempPath("err");
+  std::string cmd = std::string(MESHTOOL_PATH) + " " + args + " >" + out + " 2>" + err;
+  ToolRun r;
+  int s = std::system(cmd.c_str());
+  r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  r.out = slurp(out);
+  r.err = slurp(err);
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  return r;
+}
+
+std::string mesh(const char* name) { return std::string(MESHVIEW_TESTDATA) + "/meshes/" + name; }
+
+TEST(MeshTool, info) {
+  ToolRun r = meshtool("info " + mesh("cube_quad.m"));
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("file: " + mesh("cube_quad.m") +
+                "\nvertices: 8\nfaces: 6\nedges: 12\nboundary edges: 0\n"
+                "bbox centre: 0 0 0\nbbox extent: 2 2 2\n",
+            r.out);
+  EXPECT_EQ("", r.err);
+}
+
+TEST(MeshTool, infoValidatesEveryFile) {
+  ToolRun r = meshtool("info --validate " + mesh("elephant-with-holes.m") + " " + mesh("cow.obj"));
+  EXPECT_EQ(0, r.status);
+  EXPECT_NE(std::string::npos,
+            r.out.find("vertices: 2798\nfaces: 4463\nedges: 7371\nboundary edges: 1353\n"))
+      << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("file: " + mesh("cow.obj") + "\nvertices: 2904\n"))
+      << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("bbox extent: 0.720434 1 0.602962\nvalid: yes\n"))
+      << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("valid: yes", r.out.find("valid: yes") + 1)) << r.out;
+}
+
+TEST(MeshTool, missingFileFailsAfterTheOthers) {
+  ToolRun r = meshtool("info /nonexistent/a.m " + mesh("mpi.m"));
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("Bad file /nonexistent/a.m\n", r.err);
+  EXPECT_EQ(0u, r.out.find("file: " + mesh("mpi.m") + "\nvertices: 90\nfaces: 52\n")) << r.out;
+}
+
+TEST(MeshTool, warningsAndSummaryGoToStandardError) {
+  std::string bad = tempPath("bad.m");
+  std::ofstream(bad) << "Vertex 1 0 0 0\nVertex 2 1 0 0\nVertex 3 0 1 0\nFace 1 1 2\nFace 2 1 2\n"
+                        "Face 3 1 2 3\n";
+  ToolRun r = meshtool("info --validate " + bad);
+  std::remove(bad.c_str());
+  EXPECT_EQ(0, r.status);
+  EXPECT_NE(std::string::npos, r.out.find("faces: 1\n")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("valid: yes\n")) << r.out;
+  EXPECT_NE(std::string::npos, r.err.find("assertion warning: assertw1(va.num()>=3) in line"))
+      << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("Summary of warnings:\n     2 'assertw1(va.num()>=3)'\n"))
+      << r.err;
+}
+
+TEST(MeshTool, convertWritesTheMeshAsM) {
+  std::string out = tempPath("cow.m");
+  ToolRun r = meshtool("convert " + mesh("cow.obj") + " " + out);
+  EXPECT_EQ(0, r.status) << r.err;
+  std::string text = slurp(out);
+  EXPECT_EQ(0u, text.find("Vertex 1  0.281526 0.266379 -1.55991e-08\n")) << text.substr(0, 80);
+  ToolRun fromObj = meshtool("info " + out);
+  ToolRun fromM = meshtool("info " + mesh("cow.m"));
+  std::remove(out.c_str());
+  EXPECT_EQ(fromM.out.substr(fromM.out.find('\n')), fromObj.out.substr(fromObj.out.find('\n')));
+  EXPECT_EQ(1, meshtool("convert /nonexistent/a.m " + out).status);
+  ToolRun unwritable = meshtool("convert " + mesh("mpi.m") + " /nonexistent/b.m");
+  EXPECT_EQ(1, unwritable.status);
+  EXPECT_EQ("Bad file /nonexistent/b.m\n", unwritable.err);
+}
+
+TEST(MeshTool, usageErrors) {
+  struct Case {
+    const char* args;
+    const char* usage;
+  } cases[] = {
+      {"", "usage: meshtool info [--validate] FILE...\nusage: meshtool convert IN OUT\n"
+       "usage: meshtool scene IN.sc [OUT.sc]\n"},
+      {"frobnicate x", "usage: meshtool info [--validate] FILE...\nusage: meshtool convert IN OUT\n"
+       "usage: meshtool scene IN.sc [OUT.sc]\n"},
+      {"info", "usage: meshtool info [--validate] FILE...\n"},
+      {"info --validate", "usage: meshtool info [--validate] FILE...\n"},
+      {"convert a.m", "usage: meshtool convert IN OUT\n"},
+      {"convert a b c", "usage: meshtool convert IN OUT\n"},
+  };
+  for (const Case& c : cases) {
+    ToolRun r = meshtool(c.args);
+    EXPECT_EQ(2, r.status) << c.args;
+    EXPECT_EQ(c.usage, r.err) << c.args;
+    EXPECT_EQ("", r.out) << c.args;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// The subcommands of meshtool. Each lives in a file of its own and is listed
+// once in the table of MeshToolMain.cpp.
+
+class ViewerMesh;
+
+struct MeshToolCommand {
+  const char* name;   // the first argument that selects it
+  const char* usage;  // the usage line, after "usage: meshtool "
+  // Runs with the arguments after the name; returns the exit status. A usage
+  // error returns kUsageError and the caller prints the usage line.
+  int (*run)(int argc, char** argv);
+};
+
+constexpr int kUsageError = 2;
+
+int runInfo(int argc, char** argv);
+int runConvert(int argc, char** argv);
+int runScene(int argc, char** argv);
+
+// Reads the mesh file name into mesh as the viewer's "Read mesh" does: the
+// colour preset to (0.5, 0.51, 0.52), then load, which computes the normals.
+// A file that cannot be opened prints "Bad file " and its name on standard
+// error and gives false (the mesh is left empty).
+bool loadLikeViewer(const char* name, ViewerMesh& mesh);

@@ -1,0 +1,16 @@
+// Loading a mesh file the way the viewer's "Read mesh" does.
+
+#include <cstdio>
+#include <fstream>
+
+#include "tools/MeshToolCommands.h"
+#include "utils/Mesh_ViewerMesh.h"
+
+bool loadLikeViewer(const char* name, ViewerMesh& mesh) {
+  std::ifstream is(name, std::ios::in | std::ios::binary);
+  bool opened = bool(is);
+  if (!opened) std::fprintf(stderr, "Bad file %s\n", name);
+  mesh.meshColor = {0.5, 0.51, 0.52};
+  mesh.load(is);
+  return opened;
+}

@@ -1,0 +1,394 @@
+// The .m reader: one line at a time into the mesh, and whole streams.
+// Records that would corrupt the mesh (unknown ids, ids in use, numbers that
+// do not parse, operations that are not legal here) are reported and skipped,
+// so the mesh stays valid whatever the input.
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <istream>
+
+#include "utils/Mesh_GMesh.h"
+#include "utils/Mesh_Hh.h"
+#include "utils/Mesh_Scan.h"
+
+namespace {
+
+constexpr int kLineSize = 2000;  // a line keeps at most 1999 characters
+constexpr int kLineSkip = 9999;  // of a longer line, at most this much more is skipped
+
+bool startsWith(const char* s, const char* keyword) {
+  return !std::strncmp(s, keyword, std::strlen(keyword));
+}
+
+// The half-edge of f pointing to v, or null when v is not on f.
+HEdge* cornerOf(Vertex* v, const Face* f) {
+  if (!v) return nullptr;
+  for (HEdge* h : meshiter::FaceRing<false>(f))
+    if (h->vert == v) return h;
+  return nullptr;
+}
+
+// Ids of new records: 0 asks for the next free id where the record allows it.
+bool usableVertexId(const Mesh& mesh, int id, bool zeroAllowed) {
+  if (id == 0 && zeroAllowed) return true;
+  if (id < 1) {
+    warnOnce("GMesh::read: id below 1");
+    return false;
+  }
+  if (mesh.idvertex(id)) {
+    warnOnce("GMesh::read: vertex id in use");
+    return false;
+  }
+  return true;
+}
+
+bool allExist(Vertex* const* vs, int n) {
+  for (int i = 0; i < n; i++)
+    if (!vs[i]) {
+      warnOnce("GMesh::read: no such vertex");
+      return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+void GMesh::read(char* line) {
+  if (line[0] == '#') return;
+  const char* attributes = nullptr;
+  if (char* brace = std::strchr(line, '{')) {
+    *brace = '\0';
+    char* s = std::strchr(brace + 1, '}');
+    assertw1(s);
+    if (s) {
+      *s = '\0';
+      attributes = brace + 1;
+    }
+  }
+  const char* str = line;
+  int ints[4];
+  double p[3];
+  if (startsWith(str, "Vertex ")) {
+    if (scanRecord(str, "Vertex", "dfff", ints, p) != 4) {
+      reportAssertion(-1, "assertx(sscanf(str,\"Vertex %d %lf %lf %lf\",&vi,&p[0],&p[1],&p[2])==4)",
+                      __FILE__, __LINE__);
+      return;
+    }
+    readVertexRecord(ints[0], p, attributes);
+  } else if (startsWith(str, "Face ")) {
+    readFaceRecord(line + 5, false, str, attributes);
+  } else if (startsWith(str, "Corner ")) {
+    readCorner(str, attributes);
+  } else if (startsWith(str, "Edge ")) {
+    readEdge(str, attributes);
+  } else if (startsWith(str, "v ")) {
+    int id = nextObjVertexId++;
+    if (scanRecord(str, "v", "fff", nullptr, p) != 3) {
+      reportAssertion(-1, "assertx(sscanf(str,\"v %lf %lf %lf\",&p[0],&p[1],&p[2])==3)", __FILE__,
+                      __LINE__);
+      return;
+    }
+    readVertexRecord(id, p, attributes);
+  } else if (startsWith(str, "f ")) {
+    readFaceRecord(line + 2, true, str, attributes);
+  } else if (startsWith(str, "vt ")) {
+    // texture coordinates are not kept
+  } else if (startsWith(str, "MVertex ")) {
+    if (scanRecord(str, "MVertex", "dfff", ints, p) != 4) {
+      reportAssertion(-1, "assertx(sscanf(str,\"MVertex %d %g %g %g\",&vi,&p[0],&p[1],&p[2])==4)",
+                      __FILE__, __LINE__);
+      return;
+    }
+    Vertex* v = idvertex(ints[0]);
+    if (!allExist(&v, 1)) return;
+    setPoint(v, Point3(p[0], p[1], p[2]));
+    if (attributes) replaceString(v->string, attributes);
+  } else if (!readMeshChange(str)) {
+    readOperation(str);
+  }
+}
+
+void GMesh::readVertexRecord(int id, const double p[3], const char* attributes) {
+  if (!usableVertexId(*this, id, false)) return;
+  Vertex* v = createVertex(id);
+  setPoint(v, Point3(p[0], p[1], p[2]));
+  if (attributes) {
+    replaceString(v->string, attributes);
+    if (attributeValue(attributes, "cusp")) v->flags |= cuspFlag;
+  }
+}
+
+// "Face fi v1 v2 ..." (obj false) or "f v1 v2 ..." (obj true, s after the
+// keyword). A malformed vertex token is dropped; a malformed face id drops
+// the record.
+void GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attributes) {
+  int fi = obj ? nextObjFaceId++ : -1;
+  va_.clear();
+  bool missing = false;
+  for (;;) {
+    int id;
+    TokenStatus status;
+    s = scanFaceToken(s, obj, id, status);
+    if (status == TokenStatus::end) break;
+    if (status == TokenStatus::badEnd) warnOnce("assertw1(!*s || isspace(*s))");
+    if (status == TokenStatus::outOfRange) warnOnce("GMesh::read: id out of range");
+    if (fi < 0) {
+      if (status != TokenStatus::ok) return;
+      fi = id;
+      continue;
+    }
+    if (status != TokenStatus::ok) continue;
+    Vertex* v = idvertex(id);
+    missing = missing || !v;
+    va_.push(v);
+  }
+  Array<Vertex*>& va = va_;
+  if (va.num() < 3) {
+    assertw1(va.num()>=3);
+    return;
+  }
+  if (missing) {
+    allExist(va.begin(), va.num());
+    return;
+  }
+  if (!legalCreateFace(va)) {
+    assertw1(legalCreateFace(va));
+    if (obj) {
+      std::printf("illegal line: %s\n", str);
+      std::fflush(stdout);
+    }
+    return;
+  }
+  if (fi == 0) fi = nextFaceId;
+  if (idface(fi)) {
+    warnOnce("GMesh::read: face id in use");
+    return;
+  }
+  Face* f = createFace(fi, va);
+  if (attributes) replaceString(f->string, attributes);
+}
+
+void GMesh::readCorner(const char* str, const char* attributes) {
+  int ids[2];
+  if (scanRecord(str, "Corner", "dd", ids, nullptr) != 2) {
+    reportAssertion(-1, "assertx(sscanf(str,\"Corner %d %d\",&vi,&fi)==2)", __FILE__, __LINE__);
+    return;
+  }
+  Face* f = idface(ids[1]);
+  HEdge* c = f && attributes ? cornerOf(idvertex(ids[0]), f) : nullptr;
+  if (!f || (attributes && !c)) {
+    warnOnce("Corner does not exist");
+    return;
+  }
+  if (attributes) replaceString(c->string, attributes);
+}
+
+void GMesh::readEdge(const char* str, const char* attributes) {
+  int ids[2];
+  if (scanRecord(str, "Edge", "dd", ids, nullptr) != 2) {
+    reportAssertion(-1, "assertx(sscanf(str,\"Edge %d %d\",&vi1,&vi2)==2)", __FILE__, __LINE__);
+    return;
+  }
+  Vertex* v1 = idvertex(ids[0]);
+  Vertex* v2 = idvertex(ids[1]);
+  Edge* e = v1 && v2 ? queryEdge(v1, v2) : nullptr;
+  if (!e) {
+    warnOnce("GMesh::read(): Did not find edge in mesh");
+    return;
+  }
+  if (!attributes) return;
+  replaceString(e->string, attributes);
+  if (attributeValue(attributes, "sharp"))
+    e->flags |= sharpFlag;
+  else
+    e->flags &= ~sharpFlag;
+}
+
+// "CVertex", "DVertex" and "DFace" records; false for any other line.
+bool GMesh::readMeshChange(const char* str) {
+  const char* keyword = startsWith(str, "CVertex ")   ? "CVertex"
+                        : startsWith(str, "DVertex ") ? "DVertex"
+                        : startsWith(str, "DFace ")   ? "DFace"
+                                                      : nullptr;
+  if (!keyword) return false;
+  int id;
+  if (scanRecord(str, keyword, "d", &id, nullptr) != 1) {
+    cannotParse(str);
+    return true;
+  }
+  if (keyword[0] == 'C') {
+    if (usableVertexId(*this, id, false)) createVertex(id);
+  } else if (keyword[1] == 'V') {
+    Vertex* v = idvertex(id);
+    if (!allExist(&v, 1)) return true;
+    if (herep(v)) {
+      warnOnce("GMesh::read: vertex still has faces");
+      return true;
+    }
+    destroyVertex(v);
+  } else if (Face* f = idface(id)) {
+    destroyFace(f);
+  } else {
+    warnOnce("GMesh::read: no such face");
+  }
+  return true;
+}
+
+// The replayed edits "Ecol", "Eswa", "Espl" and "Vspl"; anything else is a
+// line that cannot be parsed.
+void GMesh::readOperation(const char* str) {
+  int ids[4];
+  Vertex* vs[4] = {};
+  if (startsWith(str, "Ecol ")) {
+    if (scanRecord(str, "Ecol", "dd", ids, nullptr) != 2) {
+      reportAssertion(-1, "assertx(sscanf(str,\"Ecol %d %d\",&vi1,&vi2)==2)", __FILE__, __LINE__);
+      return;
+    }
+    vs[0] = idvertex(ids[0]);
+    vs[1] = idvertex(ids[1]);
+    if (!allExist(vs, 2)) return;
+    Edge* e = queryEdge(vs[0], vs[1]);
+    if (!e || !replayableCollapse(e, vs[0])) {
+      warnOnce("GMesh::read: illegal Ecol");
+      return;
+    }
+    collapseEdge(e, vs[0]);
+  } else if (startsWith(str, "Eswa ")) {
+    if (scanRecord(str, "Eswa", "dd", ids, nullptr) != 2) {
+      reportAssertion(-1, "assertx(sscanf(str,\"Eswa %d %d\",&vi1,&vi2)==2)", __FILE__, __LINE__);
+      return;
+    }
+    vs[0] = idvertex(ids[0]);
+    vs[1] = idvertex(ids[1]);
+    if (!allExist(vs, 2)) return;
+    if (!replayableSplitOrSwap(vs[0], vs[1], true)) {
+      warnOnce("GMesh::read: illegal Eswa");
+      return;
+    }
+    if (!swapEdge(orderedEdge(vs[0], vs[1])))
+      reportAssertion(-1, "assertx(swapEdge(orderedEdge(idvertex(vi1),idvertex(vi2))))", __FILE__,
+                      __LINE__);
+  } else if (startsWith(str, "Espl ")) {
+    if (scanRecord(str, "Espl", "ddd", ids, nullptr) != 3) {
+      reportAssertion(-1, "assertx(sscanf(str,\"Espl %d %d %d\",&vi1,&vi2,&vi3)==3)", __FILE__,
+                      __LINE__);
+      return;
+    }
+    vs[0] = idvertex(ids[0]);
+    vs[1] = idvertex(ids[1]);
+    if (!allExist(vs, 2) || !usableVertexId(*this, ids[2], true)) return;
+    if (!replayableSplitOrSwap(vs[0], vs[1], false)) {
+      warnOnce("GMesh::read: illegal Espl");
+      return;
+    }
+    splitEdge(orderedEdge(vs[0], vs[1]), ids[2]);
+  } else if (startsWith(str, "Vspl ")) {
+    if (scanRecord(str, "Vspl", "dddd", ids, nullptr) != 4) {
+      reportAssertion(-1, "assertx(sscanf(str,\"Vspl %d %d %d %d\",&vi,&vs1i,&vs2i,&vni)==4)",
+                      __FILE__, __LINE__);
+      return;
+    }
+    for (int i = 0; i < 3; i++) vs[i] = idvertex(ids[i]);
+    if (!allExist(vs, ids[2] ? 3 : 2) || !usableVertexId(*this, ids[3], true)) return;
+    if (!replayableVertexSplit(vs[0], vs[1], vs[2])) {
+      warnOnce("GMesh::read: illegal Vspl");
+      return;
+    }
+    splitVertex(vs[0], vs[1], vs[2], ids[3]);
+  } else {
+    cannotParse(str);
+  }
+}
+
+void GMesh::cannotParse(const char* str) {
+  if (reportAssertion(1, "GMesh::read: cannot parse line", __FILE__, __LINE__))
+    std::fprintf(stderr, "str = %s\n", str);
+}
+
+// The faces of e are triangles, vs and the other end share no face but
+// those of e, and the Mesh test of the link condition holds.
+bool GMesh::replayableCollapse(Edge* e, Vertex* vs) const {
+  for (Face* f : faces(e))
+    if (!isTriangle(f)) return false;
+  Vertex* vt = oppVertex(vs, e);
+  for (Face* f : faces(vt)) {
+    if (f == face1(e) || f == face2(e)) continue;
+    if (cornerOf(vs, f)) return false;
+  }
+  return legalEdgeCollapse(e);
+}
+
+// v1 -> v2 is the representative side of its edge (the Espl and Eswa
+// records name it in that order), whose faces are triangles with distinct
+// opposite vertices; a swap also needs an interior edge and a free diagonal.
+bool GMesh::replayableSplitOrSwap(Vertex* v1, Vertex* v2, bool swap) const {
+  HEdge* h = queryHEdge(v1, v2);
+  if (!h || h->edge->herep != h) return false;
+  Edge* e = h->edge;
+  for (Face* f : faces(e))
+    if (!isTriangle(f)) return false;
+  if (face2(e) && sideVertex1(e) == sideVertex2(e)) return false;
+  return !swap || legalEdgeSwap(e);
+}
+
+// Walks the corners that splitVertex would move, with a bound on the
+// steps, so that a walk that would never end or would meet vs1 again is
+// refused before the mesh is touched.
+bool GMesh::replayableVertexSplit(Vertex* v, Vertex* vs1, Vertex* vs2) const {
+  if (vs1 == v || vs2 == v || vs1 == vs2) return false;
+  Edge* e1 = queryEdge(v, vs1);
+  Edge* e2 = vs2 ? queryEdge(v, vs2) : nullptr;
+  if (!e1 || (vs2 && !e2)) return false;
+  int bound = v->hedges.num() + 1;
+  int steps = 0;
+  HEdge* c = hefromev2(e1, v);
+  bool reached = false;
+  while (c) {
+    if (++steps > bound) return false;
+    if (vs2 && c->next->vert == vs2) {
+      reached = true;
+      break;
+    }
+    c = c->next->sym;
+  }
+  if (!vs2 || reached) return true;
+  HEdge* out = hefromev1(e2, v);
+  c = out ? out->prev : nullptr;
+  while (c) {
+    if (++steps > bound) return false;
+    if (c->prev->vert == vs1) return false;
+    c = c->sym ? c->sym->prev : nullptr;
+  }
+  return true;
+}
+
+void GMesh::read(std::istream& is) {
+  nextObjVertexId = 1;
+  nextObjFaceId = 1;
+  if (!nedges) nextEdgeId = 1;  // keep edge ids unique when adding to a mesh
+  is.clear();
+  std::streambuf* sb = is.rdbuf();
+  if (!sb) return;
+  constexpr int eof = std::char_traits<char>::eof();
+  char line[kLineSize];
+  for (;;) {
+    int c;
+    while ((c = sb->sgetc()) != eof && std::isspace(c)) sb->sbumpc();
+    if (c == eof) break;
+    int n = 0;
+    while (n < kLineSize - 1 && (c = sb->sgetc()) != eof && c != '\n') {
+      line[n++] = char(c);
+      sb->sbumpc();
+    }
+    line[n] = '\0';
+    if (startsWith(line, "EndMesh")) break;
+    for (int k = 0; k < kLineSkip; k++) {
+      c = sb->sbumpc();
+      if (c == eof || c == '\n') break;
+    }
+    read(line);
+  }
+  if (sb->sgetc() == eof) is.setstate(std::ios::eofbit);
+  if (meshDebugLevel >= 1) validate();
+}

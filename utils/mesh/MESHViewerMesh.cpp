@@ -1,0 +1,141 @@
+// ViewerMesh: loading, normals, bounding box, snapping and transforming.
+
+#include "utils/Mesh_ViewerMesh.h"
+
+#include <cmath>
+#include <istream>
+
+#include "utils/Mesh_MeshHeader.h"
+
+ViewerMesh::~ViewerMesh() { clearMesh(); }
+
+void ViewerMesh::load(std::istream& is) {
+  clearMesh();
+  MeshHeader header;
+  readMeshHeader(is, header, meshColor);
+  read(is);
+  if (header.kind == MeshHeader::Kind::pmeshLite) renumber();
+  if (header.kind == MeshHeader::Kind::colours) {
+    // Vertices past the end of the list keep their colour.
+    int j = 0;
+    for (Vertex* v : orderedVertices()) {
+      if (j >= header.colours.num()) break;
+      v->color = header.colours[j++];
+    }
+  } else {
+    for (Vertex* v : vertices()) v->color = meshColor;
+  }
+  updateNormals();
+  normalsStale = true;
+}
+
+// Every normal depends only on the positions and on the face normals, which
+// are all computed first, so map order gives the same result as id order
+// without sorting a million records.
+void ViewerMesh::updateNormals() {
+  Array<Vertex*> va;
+  Array<Face*> fa;
+  va.setSizeExact(numVertices());
+  fa.setSizeExact(numFaces());
+  int i = 0;
+  for (Face* f : faces()) fa[i++] = f;
+  i = 0;
+  for (Vertex* v : vertices()) va[i++] = v;
+  computeNormals(va, fa);
+}
+
+void ViewerMesh::computeNormals(const Array<Vertex*>& va, const Array<Face*>& fa) {
+  for (Face* f : fa) {
+    HEdge* h = f->herep;
+    const Point3& a = h->vert->point;
+    const Point3& b = h->next->vert->point;
+    const Point3& c = h->next->next->vert->point;
+    f->normal = normalize(cross(c - b, a - b));
+  }
+  for (Vertex* v : va) {
+    Vector3 sum(0, 0, 0);
+    int n = 0;
+    for (Face* f : faces(v)) {
+      sum += f->normal;
+      n++;
+    }
+    v->normal = n ? sum / n : sum;
+  }
+  normalsStale = false;
+}
+
+Array<Face*> ViewerMesh::facesAroundVertex(const Vertex* v) const {
+  Array<Face*> fa;
+  for (Face* f : faces(v)) fa.push(f);
+  return fa;
+}
+
+Point3 ViewerMesh::boundingBox(Vector3& extent) const {
+  Point3 lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
+  for (Vertex* v : vertices()) {
+    for (int a = 0; a < 3; a++) {
+      lo[a] = std::fmin(lo[a], v->point[a]);
+      hi[a] = std::fmax(hi[a], v->point[a]);
+    }
+  }
+  Point3 centre;
+  for (int a = 0; a < 3; a++) {
+    extent[a] = hi[a] - lo[a];
+    centre[a] = std::fabs(extent[a]) >= 1e-15 ? (lo[a] + hi[a]) / 2 : 0;
+  }
+  return centre;
+}
+
+void ViewerMesh::snapCoordinates(double fraction) {
+  Array<Vertex*> va;
+  for (Vertex* v : orderedVertices()) va.push(v);
+  Vector3 extent;
+  boundingBox(extent);
+  for (int k = 0; k < va.num(); k++) {
+    for (int a = 0; a < 3; a++) {
+      double c = va[k]->point[a];
+      double t = fraction * extent[a];
+      for (int l = k + 1; l < va.num(); l++) {
+        Point3 p = va[l]->point;
+        if (!(std::fabs(p[a] - c) < t)) continue;
+        p[a] = c;
+        setPoint(va[l], p);
+      }
+    }
+  }
+}
+
+void ViewerMesh::removeFace(Face* f) {
+  destroyFace(f);
+  normalsStale = true;
+}
+
+void ViewerMesh::removeVertex(Vertex* v) {
+  destroyVertex(v);
+  normalsStale = true;
+}
+
+void ViewerMesh::removeEdgeFaces(Edge* e) {
+  Face* f2 = face2(e);
+  removeFace(face1(e));
+  if (f2) removeFace(f2);
+}
+
+void ViewerMesh::removeFaces(const Array<Face*>& fa) {
+  for (Face* f : fa) removeFace(f);
+}
+
+void ViewerMesh::removeVertices(const Array<Vertex*>& va) {
+  for (Vertex* v : va) removeVertex(v);
+}
+
+void ViewerMesh::clearMesh() { clear(); }
+
+void ViewerMesh::transformMesh(const Matrix4& m) {
+  transform(m);
+  updateNormals();
+}
+
+void ViewerMesh::transform(const Matrix4& m) {
+  for (Vertex* v : vertices()) setPoint(v, transformPoint(m, v->point));
+}
