@@ -55,7 +55,7 @@ void LightSet::addDirectional(const Vector3& dir, const Rgb& diffuse, const Rgb&
   Light light;
   light.initDirectional(dir, diffuse, specular, c, l, q);
   light.index = count();
-  lights.push_back(light);
+  lights.push(light);
 }
 
 void LightSet::addSpot(const Point3& pos, const Vector3& dir, const Rgb& diffuse, const Rgb& specular,
@@ -63,7 +63,7 @@ void LightSet::addSpot(const Point3& pos, const Vector3& dir, const Rgb& diffuse
   Light light;
   light.initSpot(pos, dir, diffuse, specular, exponent, cutoff, c, l, q);
   light.index = count();
-  lights.push_back(light);
+  lights.push(light);
 }
 
 void LightSet::addDefaultLights() {
@@ -137,14 +137,14 @@ bool LightSet::read(std::istream& is) {
 
   // Entries are read one by one, so a large count in a short block costs no
   // more than the lights the block holds.
-  std::vector<Light> readLights;
+  Array<Light> readLights;
   for (long long i = 0; i < n; ++i) {
     Light l = i < count() ? lights[i] : Light();
     if (!readLight(is, l)) break;
     l.index = static_cast<int>(i);
-    readLights.push_back(l);
+    readLights.push(l);
   }
-  lights.swap(readLights);
+  lights = readLights;
   if (!is) return false;
   skipWord(is);
   is.get();

@@ -4,9 +4,9 @@
 // groups), their markers, and the light block of scene files.
 
 #include <iosfwd>
-#include <vector>
 
 #include "duro/Light.h"
+#include "utils/Mesh_Array.h"
 
 class LightSet {
  public:
@@ -22,7 +22,7 @@ class LightSet {
   void addDefaultLights();
 
   void setAmbient(const Rgb& color) { ambient = color; }
-  int count() const { return static_cast<int>(lights.size()); }
+  int count() const { return lights.num(); }
   int countOn() const;
   void clear() { lights.clear(); }
 
@@ -45,7 +45,7 @@ class LightSet {
 
   bool localViewer = true;
   Rgb ambient{0.2, 0.2, 0.2};
-  std::vector<Light> lights;  // a light's place in the list is its index
+  Array<Light> lights;  // a light's place in the list is its index
 
  private:
   void loadGroup(bool cameraRelative) const;

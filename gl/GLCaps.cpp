@@ -12,7 +12,8 @@ GLCaps glCaps;
 
 namespace {
 
-// 2^(bits - base), or 1 when the buffer has fewer bits than base.
+// 2^(bits - base), or 1 when the buffer has fewer bits than base; the shift
+// stops at 30 so that no driver value can overflow an int.
 int depthStep(int bits, int base) {
   if (bits < base) return 1;
   return 1 << std::min(bits - base, 30);

@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "scene/SceneView.h"
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 #include "tools/MeshToolCommands.h"
 #include "utils/Mesh_ViewerMesh.h"
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "support/HeadlessGL.h"
+#include "gl/GLProcAddress.h"
+#include "gl/HeadlessGL.h"
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
@@ -188,4 +189,11 @@ TEST(GLCapsTest, EntryPointsWorkAndCombinersNeedTheirExtension) {
   caps.hasRegisterCombiners = true;
   caps.loadEntryPoints();
   EXPECT_EQ(caps.entry.glCombinerInputNV, nullptr);
+}
+
+// Without an offscreen context current the lookup goes through GLX, which
+// answers for any name without a display.
+TEST(GLCapsTest, LookupWithoutAContextUsesTheWindowSystem) {
+  EXPECT_NE(getGLProcAddress("glActiveTextureARB"), nullptr);
+  EXPECT_EQ(getGLProcAddress(nullptr), nullptr);
 }
