@@ -26,6 +26,10 @@ void SceneView::deleteRecordObjects(MeshRecord& r) {
 void SceneView::clear() {
   for (MeshRecord& r : records) deleteRecordObjects(r);
   records.releaseAll();
+  // The current index and the picked face would name what was just deleted.
+  currentIndex = -1;
+  pickedFace = nullptr;
+  pickWeights.clear();
 }
 
 void SceneView::computeSceneBox() {
