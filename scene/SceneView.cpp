@@ -53,6 +53,9 @@ MeshRecord& SceneView::chooseRecord(bool additional) {
     return records.last();
   }
   MeshRecord& last = records.last();
+  // Loading empties the mesh, so a face picked on it would be gone.
+  pickedFace = nullptr;
+  pickWeights.clear();
   if (last.shared) {
     // Refilling the objects of an earlier record would change that record's
     // mesh under its box; the refilled record gets objects of its own.
