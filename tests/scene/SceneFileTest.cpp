@@ -191,11 +191,17 @@ TEST_F(SceneFile, BadScenesKeepTheCompleteRecordsAndSayWhatWasWrong) {
   }
 }
 
-TEST_F(SceneFile, ABrokenLightBlockReadsNoRecords) {
+TEST_F(SceneFile, ABrokenLightBlockOrCameraLineReadsNoRecords) {
   writeFile("bad.sc", "LIGHTS\n0.2 0.2 0.2 t x\n1\nmeshes/tri.m\n");
   SceneView s;
   EXPECT_EQ(readScene(s, "bad.sc"), "");
-  EXPECT_EQ(errors, "Scene file bad.sc: bad light block or camera line\n");
+  EXPECT_EQ(errors, "Scene file bad.sc: bad light block\n");
+  EXPECT_EQ(s.records.num(), 0);
+  std::ostringstream lights;
+  s.lights.write(lights);
+  writeFile("bad.sc", lights.str() + "0 0 5 0 0 0 1 5 x\n1\nmeshes/tri.m\n");
+  EXPECT_EQ(readScene(s, "bad.sc"), "");
+  EXPECT_EQ(errors, "Scene file bad.sc: bad camera line\n");
   EXPECT_EQ(s.records.num(), 0);
 }
 
