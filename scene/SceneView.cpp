@@ -5,11 +5,7 @@
 #include "utils/Mesh_ViewerMesh.h"
 
 SceneView::SceneView() {
-  lights.setAmbient(Rgb(0.2, 0.2, 0.2));
-  Rgb grey(0.5, 0.5, 0.5), black(0, 0, 0);
-  lights.addDirectional(Vector3(1, 1, -0.5), grey, black, 1, 0, 0);
-  lights.addDirectional(Vector3(-1, -1, 0.5), grey, black, 1, 0, 0);
-  lights.addSpot(Point3(1, 1.2, 1.25), Vector3(-1, -1, -1.25), grey, grey, 1, 180, 1, 0, 0);
+  lights.addDefaultLights();  // ambient (0.2, 0.2, 0.2) and the three lights of a new scene
   reset();
 }
 
