@@ -195,9 +195,10 @@ void DUroWidget::applyDrag() {
       cam.updateProjection();
       break;
     case kZoom: {
-      // Pulling up moves back, pulling down moves in, never closer than 1 %.
+      // Pulling up moves back, pulling down moves in; the factor on the
+      // distance is floored at 0.01 * f.
       const double g = grabPoint.y <= dragPoint.y ? 1 + 4 * std::fabs(dy)
-                                                  : std::max(1 - std::fabs(dy), 0.01);
+                                                  : std::max(1 - std::fabs(dy), 0.01 * f);
       const double f2 = g * f;
       if (axisLock == kHorizontal) {
         double angle = phi * t;

@@ -175,8 +175,9 @@ TEST_F(DUroFixture, DragModesMoveTheCamera) {
        [](Camera& c) { c.moveDown(-0.5); c.setCenterShift(0, -0.1); }},
       {"dolly zoom", {0.07, 0.47}, 4, false, {{0.07, 0.57}},
        [](Camera& c) { c.setFieldOfView(2 * std::atan(5.0 / 7)); c.moveBack(2); }},
-      {"zoom in stops at 1 % of the distance", {0.07, 0.47}, 4, true, {{0.07, -1.03}},
-       [](Camera& c) { c.moveBack(0.05 - 5); }},
+      // g = 1 - 1.5 is raised to 0.01 * f = 0.05, so the distance becomes 0.25.
+      {"zoom in stops at g = 0.01 f", {0.07, 0.47}, 4, true, {{0.07, -1.03}},
+       [](Camera& c) { c.moveBack(0.25 - 5); }},
   };
   for (const Case& c : cases) {
     cam.reset();
