@@ -190,7 +190,7 @@ bool MeshAppearance::readTexture(std::istream& is, const char* name) {
   components.clear();
   sizes.clear();
   pixels.clear();
-  textureNames.clear();  // the old names stay allocated in OpenGL
+  textureNames.clear();  // readTextureFile deleted the old textures
   if (!is) {
     report(name, "no header");
     return false;

@@ -10,7 +10,7 @@
 
 #include "scene/MeshAppearance.h"
 #include "scene/SceneView.h"
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {

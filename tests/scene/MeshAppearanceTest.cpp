@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {

@@ -17,6 +17,7 @@ const double kPi = 3.14159265358979323846;
 const double kHalfWidth = 3, kWallHeight = 3;
 const int kCells = 24;
 const Colour kFloorColour{0.82, 0.64, 0.46};  // the texture tints it
+const Colour kWallColour{0.85, 0.82, 0.75}, kBackWallColour{0.76, 0.82, 0.86};
 
 // The scene refers to its meshes by these names, relative to the folder the
 // viewer is started from (the repository root).
@@ -30,7 +31,7 @@ struct MeshFile {
 std::vector<MeshFile> roomMeshes() {
   return {
       {"floor.m", makeFloor(kHalfWidth, kCells, kFloorColour)},
-      {"walls.m", makeWalls(kHalfWidth, kWallHeight, kCells, {0.85, 0.82, 0.75}, {0.76, 0.82, 0.86})},
+      {"walls.m", makeWalls(kHalfWidth, kWallHeight, kCells, kWallColour, kBackWallColour)},
       {"crate.m", makeBox({0.8, 0.8, 0.8}, {0.72, 0.5, 0.28})},
       {"pedestal.m", makePrism(6, 0.32, 0.7, {0.66, 0.66, 0.7})},
       {"ball.m", makeSphere(0.3, 16, 24, {0.7, 0.1, 0.08}, {0.95, 0.45, 0.2})},
@@ -56,20 +57,19 @@ std::vector<SceneLight> roomLights() {
       directionalLight({0.6, 1, 0.5}, {0.5, 0.5, 0.47}, {0.2, 0.2, 0.2}),
       // A cool fill from the left, so the right wall is not left in the dark.
       directionalLight({-0.8, 0.6, 0.4}, {0.22, 0.24, 0.3}, {0, 0, 0}),
-      // A warm lamp under the ceiling line, aimed at the objects.
-      spotLight({0.3, 2.8, 0.4}, {-0.5, -2.3, -1.7}, {0.55, 0.5, 0.42}, {0.3, 0.3, 0.28}, 8, 90),
+      // A warm lamp high above the middle, aimed at the objects; with
+      // exponent 8 its light fades out well inside the 70 degree cutoff, so
+      // the cone leaves no hard edge on the walls.
+      spotLight({0.3, 2.8, 0.4}, {-0.5, -2.3, -1.7}, {0.55, 0.5, 0.42}, {0.3, 0.3, 0.28}, 8, 70),
   };
 }
 
-// A person standing near the open front, slightly right of the middle, eyes
-// 1.65 above the floor, looking at the middle of the objects.
-const Vec3 kEye{1.0, 1.65, 2.3}, kLookPoint{-0.4, 0.45, -1.2};
-
 SceneCamera roomCamera() {
+  RoomViewpoint view = roomViewpoint();
   SceneCamera camera;
-  camera.eye = kEye;
-  camera.orientation = lookAtOrientation(kEye, kLookPoint, {0, 1, 0});
-  camera.focusDistance = std::sqrt(dot(kLookPoint - kEye, kLookPoint - kEye));
+  camera.eye = view.eye;
+  camera.orientation = lookAtOrientation(view.eye, view.lookPoint, {0, 1, 0});
+  camera.focusDistance = std::sqrt(dot(view.lookPoint - view.eye, view.lookPoint - view.eye));
   camera.fieldOfView = 1.3;  // horizontal, about 74 degrees
   camera.nearPlane = 0.05;
   camera.farPlane = 50;
@@ -82,7 +82,7 @@ std::vector<SceneRecord> roomRecords() {
   std::string f = kFolder;
   return {
       {f + "floor.m", 1, {0, 0, 0}, kFloorColour},
-      {f + "walls.m", 1, {0, 0, 0}, {0.85, 0.82, 0.75}},
+      {f + "walls.m", 1, {0, 0, 0}, kWallColour},
       {f + "crate.m", 1, {-1.9, 0, -1.9}, {0.72, 0.5, 0.28}},
       // The same crate again, smaller and blue, on top of the first: the
       // viewer reads the mesh once and shares it.
@@ -139,6 +139,10 @@ bool writeFile(const std::string& path, const std::function<void(std::ostream&)>
 }
 
 }  // namespace
+
+// A person standing near the open front, slightly right of the middle, eyes
+// 1.65 above the floor, looking at the middle of the objects.
+RoomViewpoint roomViewpoint() { return {{1.0, 1.65, 2.3}, {-0.4, 0.45, -1.2}}; }
 
 std::vector<std::string> roomContentFiles() {
   std::vector<std::string> names;

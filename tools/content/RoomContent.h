@@ -5,8 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "tools/content/ContentMesh.h"
+
 // The files writeRoomContent makes, in the order it writes them.
 std::vector<std::string> roomContentFiles();
+
+// Where the scene's camera stands and the point it looks at (world up is +y).
+struct RoomViewpoint {
+  Vec3 eye, lookPoint;
+};
+RoomViewpoint roomViewpoint();
 
 // Writes every file of roomContentFiles() into folder (which must exist).
 // False, with the failing file's name on standard error, when one cannot be
