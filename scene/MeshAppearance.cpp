@@ -15,8 +15,10 @@ namespace {
 
 // Bytes left between the read position and the end, or -1 when the stream
 // cannot tell. Sizes read from a file are checked against it before anything
-// is allocated.
+// is allocated. A stream that has reached its end or failed has nothing left
+// (tellg cannot tell then, so it must not count as a stream that cannot tell).
 std::streamoff remainingBytes(std::istream& is) {
+  if (!is.good()) return 0;
   std::streampos here = is.tellg();
   if (here < 0) return -1;
   is.seekg(0, std::ios::end);
