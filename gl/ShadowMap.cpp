@@ -249,6 +249,10 @@ void ShadowMap::drawLightPass(const Light& light, const RenderFlags& f) {
     if (textured) {
       glCaps.entry.glActiveTextureARB(GL_TEXTURE1_ARB);
       a.updateFilters();
+      // The textured shadow drawing is unlit; with the appearance's lighting
+      // switch off it gives the record's colour as the current colour, which
+      // then is the P that the texture and the shadowing multiply.
+      a.setBlendLighting(f.alphaBlend, false);
       a.drawTexturedUnit(GL_TEXTURE1_ARB, r.color);
     } else if (!f.perVertexColor) {
       drawMeshColored(*r.mesh, a.specular, a.shininess, r.color);

@@ -70,18 +70,24 @@ class ShadowMapTest : public ::testing::Test {
     scene.lights.clear();
     for (const Vector3& d : directions) scene.lights.addDirectional(d, Rgb(1, 1, 1), specular, 1, 0, 0);
   }
-  // Draws a shadowed frame and returns the red value at each world point.
-  std::vector<int> drawAt(ShadowMap& shadows, const std::vector<Point3>& points) {
+  // Draws a shadowed frame and returns the colour at each world point.
+  std::vector<HeadlessGL::Rgba> drawRgbAt(ShadowMap& shadows, const std::vector<Point3>& points) {
     shadows.drawWithShadows(flags);
     glFinish();
-    std::vector<int> red;
+    std::vector<HeadlessGL::Rgba> colors;
     for (const Point3& p : points) {
       const Point3 ndc = transformPoint(scene.complete, p);
-      const int x = int((ndc.x + 1) / 2 * kView), y = int((ndc.y + 1) / 2 * kView);
-      red.push_back(gl.pixel(x, y).r);
+      colors.push_back(gl.pixel(int((ndc.x + 1) / 2 * kView), int((ndc.y + 1) / 2 * kView)));
     }
+    return colors;
+  }
+  // The red values only.
+  std::vector<int> drawAt(ShadowMap& shadows, const std::vector<Point3>& points) {
+    std::vector<int> red;
+    for (const HeadlessGL::Rgba& c : drawRgbAt(shadows, points)) red.push_back(c.r);
     return red;
   }
+  static int channel(const HeadlessGL::Rgba& c, int i) { return i == 0 ? c.r : i == 1 ? c.g : c.b; }
   // The first size and build, with the shadow path's line kept off the output.
   static void quietBuild(ShadowMap& shadows) {
     CaptureStdout();
@@ -90,11 +96,16 @@ class ShadowMapTest : public ::testing::Test {
     GetCapturedStdout();
   }
   // A fresh shadow map of the scene as it is now.
-  std::vector<int> buildAndDrawAt(const std::vector<Point3>& points) {
+  std::vector<HeadlessGL::Rgba> buildAndDrawRgbAt(const std::vector<Point3>& points) {
     ShadowMap shadows(scene);
     quietBuild(shadows);
-    std::vector<int> red = drawAt(shadows, points);
+    std::vector<HeadlessGL::Rgba> colors = drawRgbAt(shadows, points);
     shadows.releaseTextures();
+    return colors;
+  }
+  std::vector<int> buildAndDrawAt(const std::vector<Point3>& points) {
+    std::vector<int> red;
+    for (const HeadlessGL::Rgba& c : buildAndDrawRgbAt(points)) red.push_back(c.r);
     return red;
   }
   static std::vector<Point3> allPoints() {
@@ -161,6 +172,35 @@ TEST_F(ShadowMapTest, TheBoxShadowsTheFloorKeepingFourTenthsOfTheDiffuseLightAnd
     } else {
       EXPECT_NEAR(shadowed[i], full[i], 2);
     }
+  }
+}
+
+TEST_F(ShadowMapTest, ATexturedFloorMultipliesTheLightPassByItsTexture) {
+  addFloorAndBox();
+  // The floor again, with one 4 x 4 texture of (1, 0.5, 0.25) over its face.
+  std::string tc = "1 s\n4 0  0 0 1  1 0 1  1 1 1  0 1 1\n1\n4 4 3\n";
+  for (int i = 0; i < 16; ++i) tc += std::string("\xff\x80\x40", 3);
+  const std::string base = floorFile.substr(0, floorFile.size() - 2);
+  std::ofstream(base + ".tc", std::ios::binary) << tc;
+  scene.readMeshTexture(base.c_str(), true);
+  std::remove((base + ".tc").c_str());
+  scene.records[0].visible = false;
+  scene.records[2].color = Rgb(0.6, 0.6, 0.6);
+  flags.showTexture = true;
+  setLights({kFromPlusX});
+  // No ambient light: the frame is the light pass alone (the textured
+  // drawing switches blending by the appearance, not additively).
+  scene.lights.setAmbient(Rgb(0, 0, 0));
+  const std::vector<HeadlessGL::Rgba> colors = buildAndDrawRgbAt({kShadowed[0], kLit[0]});
+
+  // The textured pass is unlit: the record's colour times the texture, of
+  // which a hidden point keeps the diffuse fraction.
+  const double texture[3] = {1, 128 / 255.0, 64 / 255.0};
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE("channel " + std::to_string(c));
+    const double pass = 0.6 * texture[c] * 255;
+    EXPECT_NEAR(channel(colors[1], c), pass, 3);
+    EXPECT_NEAR(channel(colors[0], c), ShadowMap::kKeptDiffuse * pass, 3);
   }
 }
 
