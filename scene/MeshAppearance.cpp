@@ -233,6 +233,7 @@ void MeshAppearance::upload() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   textureNames.setSizeExact(textureCount());
   for (int i = 0; i < textureCount(); ++i) {
+    textureNames[i] = 0;  // stays 0 when no context takes the texture
     glGenTextures(1, &textureNames[i]);
     glBindTexture(GL_TEXTURE_2D, textureNames[i]);
     applyTextureSettings();

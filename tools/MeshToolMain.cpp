@@ -11,6 +11,7 @@ namespace {
 const MeshToolCommand kCommands[] = {
     {"info", "info [--validate] FILE...", runInfo},
     {"convert", "convert IN OUT", runConvert},
+    {"scene", "scene IN.sc [OUT.sc]", runScene},
 };
 
 void printUsage(const MeshToolCommand* only) {

@@ -4,7 +4,7 @@
 #include "app/CameraSteps.h"
 #include "scene/MeshAppearance.h"
 #include "scene/SceneView.h"
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 #include "tests/scene/SceneFixture.h"
 #include "utils/Mesh_ViewerMesh.h"
 

@@ -108,8 +108,10 @@ TEST(MeshTool, usageErrors) {
     const char* args;
     const char* usage;
   } cases[] = {
-      {"", "usage: meshtool info [--validate] FILE...\nusage: meshtool convert IN OUT\n"},
-      {"frobnicate x", "usage: meshtool info [--validate] FILE...\nusage: meshtool convert IN OUT\n"},
+      {"", "usage: meshtool info [--validate] FILE...\nusage: meshtool convert IN OUT\n"
+       "usage: meshtool scene IN.sc [OUT.sc]\n"},
+      {"frobnicate x", "usage: meshtool info [--validate] FILE...\nusage: meshtool convert IN OUT\n"
+       "usage: meshtool scene IN.sc [OUT.sc]\n"},
       {"info", "usage: meshtool info [--validate] FILE...\n"},
       {"info --validate", "usage: meshtool info [--validate] FILE...\n"},
       {"convert a.m", "usage: meshtool convert IN OUT\n"},
