@@ -25,16 +25,6 @@ void lightColor(GLenum pname, const Rgb& c) {
 
 Rgb times(const Rgb& a, const Rgb& b) { return Rgb(a.r * b.r, a.g * b.g, a.b * b.b); }
 
-// The offset of the depth images on the portable path: the one the hardware
-// path uses for the depth texture's own precision. (The probe's choice for
-// drivers without hardware shadows suits 8-bit depth read-backs and would
-// push the images far too deep.)
-float depthTextureOffsetUnits() {
-  const int units = glCaps.depthReadType == GL_UNSIGNED_SHORT ? glCaps.depthStep16 * glCaps.offsetUnits16
-                                                              : glCaps.depthStep24 * glCaps.offsetUnits24;
-  return float(units);
-}
-
 }  // namespace
 
 ShadowMap::ShadowMap(SceneView& s) : scene(s) {
@@ -102,7 +92,6 @@ void ShadowMap::build() {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  if (path_ == ShadowPath::kPortable) glPolygonOffset(glCaps.polygonOffsetFactor, depthTextureOffsetUnits());
 
   // Only names that were made are kept, so a rebuild deletes nothing else.
   releaseTextures();
@@ -263,7 +252,7 @@ void ShadowMap::drawLightPass(const Light& light, const RenderFlags& f) {
   }
 }
 
-void drawShadowedFrame(SceneView& scene, const RenderFlags& flags) {
+void renderShadowedFrame(SceneView& scene, const RenderFlags& flags) {
   ShadowMap shadows(scene);
   shadows.computeSize();
   shadows.build();

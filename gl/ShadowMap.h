@@ -71,4 +71,4 @@ class ShadowMap {
 
 // One shadowed frame of scene with flags, depth images made for it and
 // deleted afterwards: for callers that draw single frames rather than a view.
-void drawShadowedFrame(SceneView& scene, const RenderFlags& flags);
+void renderShadowedFrame(SceneView& scene, const RenderFlags& flags);

@@ -56,7 +56,8 @@ ProgramEntryPoints gl2;
 
 // Unit 0 holds the depth image with comparison on, unit 1 the mesh texture;
 // gl_Color and gl_SecondaryColor are the fixed-function diffuse and specular
-// light of the pass.
+// light of the pass. Points behind the light camera (q not positive) would
+// project into the image mirrored; they lie outside it and count as lit.
 const char* const kFragmentSource =
     "#version 120\n"
     "uniform sampler2DShadow depthImage;\n"
@@ -64,7 +65,8 @@ const char* const kFragmentSource =
     "uniform float keptDiffuse;\n"
     "uniform bool textured;\n"
     "void main() {\n"
-    "  float lit = shadow2DProj(depthImage, gl_TexCoord[0]).r;\n"
+    "  vec4 c = gl_TexCoord[0];\n"
+    "  float lit = c.q > 0.0 ? shadow2DProj(depthImage, c).r : 1.0;\n"
     "  vec3 t = textured ? texture2D(meshTexture, gl_TexCoord[1].st).rgb : vec3(1.0);\n"
     "  vec3 diffuse = t * (keptDiffuse + (1.0 - keptDiffuse) * lit) * gl_Color.rgb;\n"
     "  gl_FragColor = vec4(diffuse + lit * gl_SecondaryColor.rgb, 1.0);\n"

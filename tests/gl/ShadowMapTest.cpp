@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -173,6 +175,29 @@ TEST_F(ShadowMapTest, TheBoxShadowsTheFloorKeepingFourTenthsOfTheDiffuseLightAnd
       EXPECT_NEAR(shadowed[i], full[i], 2);
     }
   }
+}
+
+TEST_F(ShadowMapTest, WhatNothingHidesLooksAsInThePlainFrame) {
+  // The default lights (two directional, one spot) on the floor alone: the
+  // passes add up to the plain frame, so no surface shadows itself.
+  addFloorAndBox();
+  scene.records[1].visible = false;
+  scene.lights.clear();
+  scene.lights.addDefaultLights();
+  ShadowMap shadows(scene);
+  quietBuild(shadows);
+  ASSERT_EQ(shadows.depthTextures.num(), 3);
+  shadows.drawWithShadows(flags);
+  glFinish();
+  const std::vector<std::uint8_t> shadowed = gl.readPixels();
+  scene.beginFrame(Rgb(1, 1, 1), false);
+  scene.drawMeshes(flags);
+  glFinish();
+  const std::vector<std::uint8_t> plain = gl.readPixels();
+  int worst = 0;
+  for (size_t i = 0; i < plain.size(); ++i) worst = std::max(worst, std::abs(int(shadowed[i]) - int(plain[i])));
+  EXPECT_LE(worst, 2);
+  shadows.releaseTextures();
 }
 
 TEST_F(ShadowMapTest, ATexturedFloorMultipliesTheLightPassByItsTexture) {
