@@ -243,6 +243,11 @@ void ShadowMap::drawLightPass(const Light& light, const RenderFlags& f) {
       // then is the P that the texture and the shadowing multiply.
       a.setBlendLighting(f.alphaBlend, false);
       a.drawTexturedUnit(GL_TEXTURE1_ARB, r.color);
+      // The textured drawing sets blending and normalising as the appearance
+      // says; the passes after it add up again.
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE);
+      glEnable(GL_NORMALIZE);
     } else if (!f.perVertexColor) {
       drawMeshColored(*r.mesh, a.specular, a.shininess, r.color);
     } else {

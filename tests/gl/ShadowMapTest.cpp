@@ -44,7 +44,10 @@ class ShadowMapTest : public ::testing::Test {
     scene.lookAt(Point3(0, 0, 6), Point3(0, 0, 0), Vector3(0, 1, 0));
     flags.showDUro = false;
   }
-  void TearDown() override { std::remove(floorFile.c_str()); }
+  void TearDown() override {
+    std::remove(floorFile.c_str());
+    std::remove(textureFile.c_str());
+  }
 
   static void probe() {
     CaptureStdout();
@@ -54,12 +57,18 @@ class ShadowMapTest : public ::testing::Test {
     GetCapturedStdout();
   }
 
-  // A 4 x 4 floor at z = 0 and the cube of side 1 centred at (0, 0, 1.5).
-  void addFloorAndBox() {
-    std::ofstream os(floorFile);
-    os << "Vertex 1 -2 -2 0\nVertex 2 2 -2 0\nVertex 3 2 2 0\nVertex 4 -2 2 0\nFace 1 1 2 3 4\n";
-    os.close();
-    scene.readMesh(floorFile.c_str(), true);
+  // A 4 x 4 floor at z = 0 (record 0), textured all over with (1, 0.5, 0.25)
+  // when asked, and the cube of side 1 centred at (0, 0, 1.5) (record 1).
+  void addFloorAndBox(bool texturedFloor = false) {
+    std::ofstream(floorFile) << "Vertex 1 -2 -2 0\nVertex 2 2 -2 0\nVertex 3 2 2 0\nVertex 4 -2 2 0\nFace 1 1 2 3 4\n";
+    if (texturedFloor) {
+      std::string tc = "1 s\n4 0  0 0 1  1 0 1  1 1 1  0 1 1\n1\n4 4 3\n";
+      for (int i = 0; i < 16; ++i) tc += std::string("\xff\x80\x40", 3);
+      std::ofstream(textureFile, std::ios::binary) << tc;
+      scene.readMeshTexture(floorFile.c_str(), true);
+    } else {
+      scene.readMesh(floorFile.c_str(), true);
+    }
     scene.readMesh(MESHVIEW_TESTDATA "/meshes/cube_quad.m", true);
     Matrix4 box = Matrix4::translation(Vector3(0, 0, 1.5));
     box(0, 0) = box(1, 1) = box(2, 2) = 0.5;
@@ -126,6 +135,7 @@ class ShadowMapTest : public ::testing::Test {
   SceneView scene;
   RenderFlags flags;
   std::string floorFile = testing::TempDir() + "shadow_floor_" + std::to_string(getpid()) + ".m";
+  std::string textureFile = floorFile.substr(0, floorFile.size() - 2) + ".tc";
 };
 
 TEST(ShadowMapSize, PowersOfTwoAboveTheViewOrTheViewItself) {
@@ -201,20 +211,13 @@ TEST_F(ShadowMapTest, WhatNothingHidesLooksAsInThePlainFrame) {
 }
 
 TEST_F(ShadowMapTest, ATexturedFloorMultipliesTheLightPassByItsTexture) {
-  addFloorAndBox();
-  // The floor again, with one 4 x 4 texture of (1, 0.5, 0.25) over its face.
-  std::string tc = "1 s\n4 0  0 0 1  1 0 1  1 1 1  0 1 1\n1\n4 4 3\n";
-  for (int i = 0; i < 16; ++i) tc += std::string("\xff\x80\x40", 3);
-  const std::string base = floorFile.substr(0, floorFile.size() - 2);
-  std::ofstream(base + ".tc", std::ios::binary) << tc;
-  scene.readMeshTexture(base.c_str(), true);
-  std::remove((base + ".tc").c_str());
-  scene.records[0].visible = false;
-  scene.records[2].color = Rgb(0.6, 0.6, 0.6);
+  addFloorAndBox(true);
+  scene.records[0].color = Rgb(0.6, 0.6, 0.6);
   flags.showTexture = true;
   setLights({kFromPlusX});
-  // No ambient light: the frame is the light pass alone (the textured
-  // drawing switches blending by the appearance, not additively).
+  // No ambient light: the floor shows its light pass alone (the textured
+  // drawing switches blending as the appearance says, not additively).
+  const Rgb ambient = scene.lights.ambient;
   scene.lights.setAmbient(Rgb(0, 0, 0));
   const std::vector<HeadlessGL::Rgba> colors = buildAndDrawRgbAt({kShadowed[0], kLit[0]});
 
@@ -227,6 +230,17 @@ TEST_F(ShadowMapTest, ATexturedFloorMultipliesTheLightPassByItsTexture) {
     EXPECT_NEAR(channel(colors[1], c), pass, 3);
     EXPECT_NEAR(channel(colors[0], c), ShadowMap::kKeptDiffuse * pass, 3);
   }
+
+  // The untextured box drawn after the floor adds its passes as usual: its
+  // top looks as in the plain frame.
+  scene.lights.setAmbient(ambient);
+  const Point3 boxTop(0, 0, 2);
+  const int shadowed = buildAndDrawAt({boxTop})[0];
+  scene.beginFrame(Rgb(1, 1, 1), false);
+  scene.drawMeshes(flags);
+  glFinish();
+  const Point3 ndc = transformPoint(scene.complete, boxTop);
+  EXPECT_NEAR(shadowed, gl.pixel(int((ndc.x + 1) / 2 * kView), int((ndc.y + 1) / 2 * kView)).r, 2);
 }
 
 TEST_F(ShadowMapTest, WithNoLightOnTheFrameIsTheAmbientPassWithoutDepthTextures) {
