@@ -124,6 +124,18 @@ class ShadowMapTest : public ::testing::Test {
     points.insert(points.end(), std::begin(kLit), std::end(kLit));
     return points;
   }
+  // The frame without shadows, as the view draws it.
+  std::vector<std::uint8_t> plainFrame() {
+    scene.beginFrame(Rgb(1, 1, 1), false);
+    scene.drawMeshes(flags);
+    glFinish();
+    return gl.readPixels();
+  }
+  static int maxDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int worst = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+    return worst;
+  }
   // Counts the texture objects among the first names OpenGL hands out.
   static int liveTextures() {
     int n = 0;
@@ -200,13 +212,7 @@ TEST_F(ShadowMapTest, WhatNothingHidesLooksAsInThePlainFrame) {
   shadows.drawWithShadows(flags);
   glFinish();
   const std::vector<std::uint8_t> shadowed = gl.readPixels();
-  scene.beginFrame(Rgb(1, 1, 1), false);
-  scene.drawMeshes(flags);
-  glFinish();
-  const std::vector<std::uint8_t> plain = gl.readPixels();
-  int worst = 0;
-  for (size_t i = 0; i < plain.size(); ++i) worst = std::max(worst, std::abs(int(shadowed[i]) - int(plain[i])));
-  EXPECT_LE(worst, 2);
+  EXPECT_LE(maxDifference(shadowed, plainFrame()), 2);
   shadows.releaseTextures();
 }
 
@@ -236,11 +242,27 @@ TEST_F(ShadowMapTest, ATexturedFloorMultipliesTheLightPassByItsTexture) {
   scene.lights.setAmbient(ambient);
   const Point3 boxTop(0, 0, 2);
   const int shadowed = buildAndDrawAt({boxTop})[0];
-  scene.beginFrame(Rgb(1, 1, 1), false);
-  scene.drawMeshes(flags);
-  glFinish();
+  plainFrame();
   const Point3 ndc = transformPoint(scene.complete, boxTop);
   EXPECT_NEAR(shadowed, gl.pixel(int((ndc.x + 1) / 2 * kView), int((ndc.y + 1) / 2 * kView)).r, 2);
+}
+
+TEST_F(ShadowMapTest, WithoutMultitextureTheLightsShineUnshadowed) {
+  addFloorAndBox();
+  setLights({kFromPlusX});
+  glCaps.loadEntryPoints();
+  glCaps.entry.glActiveTextureARB = nullptr;  // as a driver without it
+  ShadowMap shadows(scene);
+  shadows.computeSize();
+  CaptureStdout();
+  shadows.build();
+  EXPECT_EQ(GetCapturedStdout(), "Shadows: not supported, lights are drawn without shadows.\n");
+  EXPECT_EQ(shadows.path(), ShadowPath::kUnshadowed);
+  EXPECT_EQ(shadows.depthTextures.num(), 0);
+  shadows.drawWithShadows(flags);
+  glFinish();
+  const std::vector<std::uint8_t> unshadowed = gl.readPixels();
+  EXPECT_LE(maxDifference(unshadowed, plainFrame()), 2);
 }
 
 TEST_F(ShadowMapTest, WithNoLightOnTheFrameIsTheAmbientPassWithoutDepthTextures) {
