@@ -83,7 +83,7 @@ void ShadowMap::releaseTextures() {
 
 void ShadowMap::build() {
   choosePath();
-  glPushAttrib(GL_VIEWPORT_BIT | GL_POLYGON_BIT);
+  glPushAttrib(GL_VIEWPORT_BIT);  // the depth images are drawn in the image part
   glDisable(GL_CULL_FACE);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDisable(GL_LIGHTING);
