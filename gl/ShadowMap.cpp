@@ -204,7 +204,7 @@ void ShadowMap::setShadowing(bool on) {
   }
 }
 
-void ShadowMap::setupCombiners(bool textured) {
+void ShadowMap::setMeshTextured(bool textured) {
   if (textured == textured_) return;
   textured_ = textured;
   if (!shadowing_) return;
@@ -247,7 +247,7 @@ void ShadowMap::drawLightPass(const Light& light, const RenderFlags& f) {
     }
     lightColor(GL_DIFFUSE, diffuse);
     lightColor(GL_SPECULAR, specular);
-    setupCombiners(textured);
+    setMeshTextured(textured);
     glPushMatrix();
     glMultMatrixd(r.transform.data());
     if (textured) {

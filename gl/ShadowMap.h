@@ -28,8 +28,9 @@ class ShadowMap {
   // and culling on and the light's matrices loaded. The first call chooses
   // the shadow path and prints it.
   void build();
-  // Draws the whole frame: clears, loads the camera and draws the ambient
-  // and light passes with the viewer's flags f.
+  // Draws the whole frame with the viewer's flags f: clears to white, loads
+  // the camera (through the DUro when it is shown), then the ambient and the
+  // light passes. The OpenGL state is as it was before, except the matrices.
   void drawWithShadows(const RenderFlags& f);
   // Deletes the depth textures (with the context current).
   void releaseTextures();
@@ -52,8 +53,8 @@ class ShadowMap {
   DepthImageLayout layout() const;
   void renderFromLight(const Light& light);
   void captureDepth(GLuint texture);
-  // The per-mesh part of the shadowing: whether T comes from unit 1.
-  void setupCombiners(bool textured);
+  // Whether the shadowing of the meshes drawn next takes T from unit 1.
+  void setMeshTextured(bool textured);
   // Loads the light as light 0 and, with a depth texture, its shadowing;
   // texture 0 draws the light unshadowed.
   void prepareLightPass(const Light& light, GLuint texture);
