@@ -20,6 +20,7 @@
 // Xlib defines macros such as None and Bool that clash with the test framework.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -37,6 +38,25 @@ bool hasName(Display* d, Window w, const char* name) {
   return same;
 }
 
+// The process id the toolkit records on its top-level windows; 0 if none.
+long windowPid(Display* d, Window w) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  long pid = 0;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &data) == Success &&
+      data && count == 1 && format == 32)
+    pid = *reinterpret_cast<long*>(data);
+  if (data) XFree(data);
+  return pid;
+}
+
+// Other test processes may show windows of the same name on the display; a
+// request on a window that has gone away is then an error this test survives.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 bool viewable(Display* d, Window w) {
   XWindowAttributes a;
   return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
@@ -53,12 +73,13 @@ std::vector<Window> childrenOf(Display* d, Window w) {
   return result;
 }
 
-// The viewable window of that name, searched down to a window manager's frame.
-Window findViewableWindow(Display* d, Window under, const char* name, int depth = 0) {
+// The viewable window of that name and process, searched down to a window
+// manager's frame.
+Window findViewableWindow(Display* d, Window under, const char* name, long pid, int depth = 0) {
   for (Window w : childrenOf(d, under)) {
-    if (hasName(d, w, name) && viewable(d, w)) return w;
+    if (hasName(d, w, name) && windowPid(d, w) == pid && viewable(d, w)) return w;
     if (depth < 2)
-      if (Window found = findViewableWindow(d, w, name, depth + 1)) return found;
+      if (Window found = findViewableWindow(d, w, name, pid, depth + 1)) return found;
   }
   return 0;
 }
@@ -145,6 +166,7 @@ TEST(MeshviewerProcess, ShowsTheDefaultSceneAndTheDuroAnswersKeysAndExitsZeroWhe
   ASSERT_TRUE(display) << "cannot open the X display: run the GUI tests under a virtual display "
                           "(xvfb-run -a ctest)";
   Display* d = display.get();
+  XSetErrorHandler(ignoreXErrors);
   TinyScene folder;
   ASSERT_TRUE(folder.ok());
 
@@ -161,7 +183,7 @@ TEST(MeshviewerProcess, ShowsTheDefaultSceneAndTheDuroAnswersKeysAndExitsZeroWhe
   Window top = 0;
   std::vector<Window> children;
   const bool mapped = waitUntil(viewer, 30, [&] {
-    top = findViewableWindow(d, DefaultRootWindow(d), "Mesh viewer");
+    top = findViewableWindow(d, DefaultRootWindow(d), "Mesh viewer", viewer.pid());
     children = top ? childrenOf(d, top) : std::vector<Window>();
     return children.size() == 1 && viewable(d, children[0]);
   });
