@@ -36,6 +36,7 @@ struct FlagOption {
 };
 
 const FlagOption kFlagOptions[] = {
+    {"--no-mesh", &RenderFlags::showMesh, false},
     {"--edges", &RenderFlags::showEdges, true},
     {"--normals", &RenderFlags::showNormals, true},
     {"--no-shading", &RenderFlags::useShading, false},
