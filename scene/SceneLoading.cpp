@@ -34,13 +34,14 @@ void SceneView::readMesh(const char* name, bool additional) {
 }
 
 void SceneView::readMeshTexture(const char* name, bool additional) {
+  // A name too long for the file-name buffers reads like a missing file: the
+  // record is still chosen and current, with an empty mesh.
   MeshFilePair files;
-  if (!deriveMeshFileNames(name, files)) {
-    std::cerr << "Mesh name too long (at most 1020 characters): " << name << '\n';
-    return;
-  }
   std::ifstream is;
-  openOrReport(is, files.mesh);
+  if (deriveMeshFileNames(name, files))
+    openOrReport(is, files.mesh);
+  else
+    std::cerr << "Mesh name too long (at most 1020 characters): " << name << '\n';
   MeshRecord& r = chooseRecord(additional);
   r.mesh->load(is);
   r.appearance->readTextureFile(files.texture);
