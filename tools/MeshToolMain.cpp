@@ -15,7 +15,7 @@ const MeshToolCommand kCommands[] = {
     {"render",
      "render [--size WxH] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] [--no-lighting] "
      "[--no-specular] [--no-vertex-color] [--vertex-color] [--texture] [--mipmap] [--blend] "
-     "[--lights] [--duro] INPUT OUTPUT.png",
+     "[--lights] [--duro] [--shadows] INPUT OUTPUT.png",
      runRender},
 };
 

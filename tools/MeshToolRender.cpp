@@ -14,6 +14,7 @@
 #include "gl/GLCaps.h"
 #include "gl/HeadlessGL.h"
 #include "gl/MeshDrawing.h"
+#include "gl/ShadowMap.h"
 #include "scene/PlainFrame.h"
 #include "scene/SceneView.h"
 #include "tools/MeshToolCommands.h"
@@ -49,6 +50,7 @@ const FlagOption kFlagOptions[] = {
     {"--blend", &RenderFlags::alphaBlend, true},
     {"--lights", &RenderFlags::showLights, true},
     {"--duro", &RenderFlags::showDUro, true},
+    {"--shadows", &RenderFlags::shadows, true},
 };
 
 struct RenderRequest {
@@ -192,7 +194,11 @@ int runRender(int argc, char** argv) {
   meshDrawOptions.flatShading = req.flatShading;
   if (flags.mipMapping) scene.setMipMapping(true);
 
-  drawPlainFrame(scene, flags);
+  // As in the viewer, the shadow map draws the whole frame when shadows are on.
+  if (flags.shadows)
+    renderShadowedFrame(scene, flags);
+  else
+    drawPlainFrame(scene, flags);
   drawFrameOverlays(scene, flags);
   glFinish();
 

@@ -124,8 +124,9 @@ struct ImageCase {
 };
 
 // Our scenes: the cube and the bunny placed side by side under the default
-// lights (meshes from the test data), and a cube with a 64 x 64 checker
-// texture of 2-texel squares under one light at the eye.
+// lights (meshes from the test data); a cube with a 64 x 64 checker texture
+// of 2-texel squares under one light at the eye; the same cube in front of a
+// backdrop, lit from the upper left so that its shadow falls on it.
 const char kScene[] = "cube_and_bunny.sc";
 
 const ImageCase kImageCases[] = {
@@ -136,6 +137,8 @@ const ImageCase kImageCases[] = {
     {"scene_duro_lights", "--duro --lights", kScene, false},
     {"checker_texture", "--texture", "checker_cube.sc", true},
     {"checker_mipmap", "--texture --mipmap", "checker_cube.sc", true},
+    {"backdrop_unshadowed", "", "cube_shadow.sc", true},
+    {"backdrop_shadowed", "--shadows", "cube_shadow.sc", true},
     {"bunny_mesh", "", "meshes/bunny.m", false},
     {"torus_duro", "--duro", "meshes/double-torus-example.m", false},
     {"fandisk_flat", "--flat", "meshes/fandisk.m", false},
@@ -332,7 +335,7 @@ TEST(MeshToolRender, badArgumentsPrintUsage) {
   const std::string usage =
       "usage: meshtool render [--size WxH] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] "
       "[--no-lighting] [--no-specular] [--no-vertex-color] [--vertex-color] [--texture] [--mipmap] "
-      "[--blend] [--lights] [--duro] INPUT OUTPUT.png\n";
+      "[--blend] [--lights] [--duro] [--shadows] INPUT OUTPUT.png\n";
   const std::string badSize = "meshtool render: --size needs WxH, each side 1 to 8192\n";
   const std::string twoFiles = "meshtool render: needs an input and an output file\n";
   struct Case {

@@ -109,7 +109,7 @@ TEST(MeshTool, usageErrors) {
       "usage: meshtool scene IN.sc [OUT.sc]\n"
       "usage: meshtool render [--size WxH] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] "
       "[--no-lighting] [--no-specular] [--no-vertex-color] [--vertex-color] [--texture] [--mipmap] "
-      "[--blend] [--lights] [--duro] INPUT OUTPUT.png\n";
+      "[--blend] [--lights] [--duro] [--shadows] INPUT OUTPUT.png\n";
   struct Case {
     const char* args;
     std::string usage;
