@@ -23,8 +23,8 @@
 
 namespace {
 
-// The viewer's view is 450 x 495 pixels; larger pictures than this are not
-// asked of an offscreen buffer.
+// The viewer's view is 450 x 495 pixels; a picture side beyond kMaxSide is
+// refused rather than asked of the offscreen buffer.
 constexpr int kViewWidth = 450;
 constexpr int kViewHeight = 495;
 constexpr int kMaxSide = 8192;
@@ -56,8 +56,7 @@ const FlagOption kFlagOptions[] = {
 struct RenderRequest {
   // The options given, applied after reading (a scene read turns per-vertex
   // colour off, as in the viewer; an option turns it on again).
-  const FlagOption* given[sizeof kFlagOptions / sizeof kFlagOptions[0]] = {};
-  int givenCount = 0;
+  std::vector<const FlagOption*> given;
   bool flatShading = false;
   int width = kViewWidth;
   int height = kViewHeight;
@@ -107,7 +106,7 @@ bool parseArguments(int argc, char** argv, RenderRequest& req) {
         }
         ++i;
       } else if (const FlagOption* o = findFlagOption(a)) {
-        req.given[req.givenCount++] = o;
+        req.given.push_back(o);
       } else {
         std::fprintf(stderr, "meshtool render: unknown option %s\n", a);
         return false;
@@ -190,7 +189,7 @@ int runRender(int argc, char** argv) {
   // A scene's camera line brings the size of the view it was written from;
   // the picture keeps its own.
   scene.setSize(req.width, req.height);
-  for (int i = 0; i < req.givenCount; ++i) flags.*(req.given[i]->member) = req.given[i]->value;
+  for (const FlagOption* o : req.given) flags.*(o->member) = o->value;
   meshDrawOptions.flatShading = req.flatShading;
   if (flags.mipMapping) scene.setMipMapping(true);
 

@@ -273,6 +273,8 @@ bool allWhite(const RgbImage& image) {
 // The switches that no reference shows, each against the picture without it.
 TEST(MeshToolRender, switchesWithoutReference) {
   enum Expect { kAllWhite, kDrawn, kChanged };
+  std::string repeated;  // more options than there are switches
+  for (int i = 0; i < 40; ++i) repeated += "--edges ";
   struct Case {
     const char* options;
     const char* input;
@@ -284,6 +286,8 @@ TEST(MeshToolRender, switchesWithoutReference) {
       {"--no-mesh --lights", "meshes/bunny.m", kDrawn},
       {"--normals", "meshes/bunny.m", kChanged},
       {"--vertex-color", "SCENE", kChanged},  // the scene's meshes carry the reader's own vertex colour
+      {"--no-vertex-color --vertex-color", "SCENE", kChanged},  // the last one counts
+      {repeated.c_str(), "meshes/bunny.m", kChanged},
   };
   const std::string scene = "'" + kScenes + "cube_and_bunny.sc'";
   for (const Case& c : cases) {
