@@ -13,9 +13,9 @@ const MeshToolCommand kCommands[] = {
     {"convert", "convert IN OUT", runConvert},
     {"scene", "scene IN.sc [OUT.sc]", runScene},
     {"render",
-     "render [--size WxH] [--edges] [--normals] [--flat] [--no-shading] [--no-lighting] "
+     "render [--size WxH] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] [--no-lighting] "
      "[--no-specular] [--no-vertex-color] [--vertex-color] [--texture] [--mipmap] [--blend] "
-     "[--lights] [--duro] INPUT OUTPUT.png",
+     "[--lights] [--duro] [--shadows] INPUT OUTPUT.png",
      runRender},
 };
 

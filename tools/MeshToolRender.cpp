@@ -14,6 +14,7 @@
 #include "gl/GLCaps.h"
 #include "gl/HeadlessGL.h"
 #include "gl/MeshDrawing.h"
+#include "gl/ShadowMap.h"
 #include "scene/PlainFrame.h"
 #include "scene/SceneView.h"
 #include "tools/MeshToolCommands.h"
@@ -22,8 +23,8 @@
 
 namespace {
 
-// The viewer's view is 450 x 495 pixels; larger pictures than this are not
-// asked of an offscreen buffer.
+// The viewer's view is 450 x 495 pixels; a picture side beyond kMaxSide is
+// refused rather than asked of the offscreen buffer.
 constexpr int kViewWidth = 450;
 constexpr int kViewHeight = 495;
 constexpr int kMaxSide = 8192;
@@ -36,6 +37,7 @@ struct FlagOption {
 };
 
 const FlagOption kFlagOptions[] = {
+    {"--no-mesh", &RenderFlags::showMesh, false},
     {"--edges", &RenderFlags::showEdges, true},
     {"--normals", &RenderFlags::showNormals, true},
     {"--no-shading", &RenderFlags::useShading, false},
@@ -48,13 +50,13 @@ const FlagOption kFlagOptions[] = {
     {"--blend", &RenderFlags::alphaBlend, true},
     {"--lights", &RenderFlags::showLights, true},
     {"--duro", &RenderFlags::showDUro, true},
+    {"--shadows", &RenderFlags::shadows, true},
 };
 
 struct RenderRequest {
   // The options given, applied after reading (a scene read turns per-vertex
   // colour off, as in the viewer; an option turns it on again).
-  const FlagOption* given[sizeof kFlagOptions / sizeof kFlagOptions[0]] = {};
-  int givenCount = 0;
+  std::vector<const FlagOption*> given;
   bool flatShading = false;
   int width = kViewWidth;
   int height = kViewHeight;
@@ -104,7 +106,7 @@ bool parseArguments(int argc, char** argv, RenderRequest& req) {
         }
         ++i;
       } else if (const FlagOption* o = findFlagOption(a)) {
-        req.given[req.givenCount++] = o;
+        req.given.push_back(o);
       } else {
         std::fprintf(stderr, "meshtool render: unknown option %s\n", a);
         return false;
@@ -187,11 +189,15 @@ int runRender(int argc, char** argv) {
   // A scene's camera line brings the size of the view it was written from;
   // the picture keeps its own.
   scene.setSize(req.width, req.height);
-  for (int i = 0; i < req.givenCount; ++i) flags.*(req.given[i]->member) = req.given[i]->value;
+  for (const FlagOption* o : req.given) flags.*(o->member) = o->value;
   meshDrawOptions.flatShading = req.flatShading;
   if (flags.mipMapping) scene.setMipMapping(true);
 
-  drawPlainFrame(scene, flags);
+  // As in the viewer, the shadow map draws the whole frame when shadows are on.
+  if (flags.shadows)
+    renderShadowedFrame(scene, flags);
+  else
+    drawPlainFrame(scene, flags);
   drawFrameOverlays(scene, flags);
   glFinish();
 

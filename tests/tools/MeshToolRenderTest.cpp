@@ -18,11 +18,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
-#include <filesystem>
 
 #include "camera/Camera.h"
 #include "tools/PngImage.h"
@@ -67,12 +67,13 @@ struct RenderRun {
   std::string err;  // standard error only; the probe and the scene reader talk on standard output
 };
 
-// meshtool render ARGS, run in the test data folder so that the mesh names of
-// scene files ("meshes/bunny.m") resolve as they do for the viewer.
-RenderRun render(const std::string& args) {
+// meshtool render ARGS, run in folder: mesh names in scene files resolve
+// against the working folder, as they do for the viewer. By default that is
+// the test data folder, so "meshes/bunny.m" names a test mesh.
+RenderRun render(const std::string& args, const std::string& folder = kTestData) {
   std::string errPath = outputDir() + testTag() + ".err";
-  std::string cmd = "cd '" + kTestData + "' && '" + MESHTOOL_PATH + "' render " + args + " >/dev/null 2>'" +
-                    errPath + "'";
+  std::string cmd =
+      "cd '" + folder + "' && '" + MESHTOOL_PATH + "' render " + args + " >/dev/null 2>'" + errPath + "'";
   RenderRun r;
   int s = std::system(cmd.c_str());
   r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
@@ -82,10 +83,12 @@ RenderRun render(const std::string& args) {
 }
 
 // Renders at the test size into the output folder and reads the picture back.
-RgbImage renderImage(const std::string& options, const std::string& input, const std::string& name) {
+RgbImage renderImage(const std::string& options, const std::string& input, const std::string& name,
+                     const std::string& folder = kTestData) {
   std::string path = outputDir() + name + ".png";
   RenderRun r = render("--size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " " + options +
-                       " " + input + " '" + path + "'");
+                           " " + input + " '" + path + "'",
+                       folder);
   EXPECT_EQ(0, r.status) << r.err;
   RgbImage image;
   std::string error;
@@ -95,12 +98,14 @@ RgbImage renderImage(const std::string& options, const std::string& input, const
 
 // Pixels whose largest channel difference exceeds the tolerance; diff gets
 // them in red over a faded copy of the reference.
-int countDifferingPixels(const RgbImage& reference, const RgbImage& rendered, std::vector<std::uint8_t>& diff) {
+int countDifferingPixels(const RgbImage& reference, const RgbImage& rendered,
+                         std::vector<std::uint8_t>& diff) {
   int differing = 0;
   diff.assign(reference.rgb.size(), 0);
   for (std::size_t i = 0; i < reference.rgb.size(); i += 3) {
     int worst = 0;
-    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(reference.rgb[i + c]) - int(rendered.rgb[i + c])));
+    for (int c = 0; c < 3; ++c)
+      worst = std::max(worst, std::abs(int(reference.rgb[i + c]) - int(rendered.rgb[i + c])));
     if (worst > kChannelTolerance) {
       ++differing;
       diff[i] = 255;
@@ -112,23 +117,32 @@ int countDifferingPixels(const RgbImage& reference, const RgbImage& rendered, st
 }
 
 struct ImageCase {
-  const char* name;     // the reference is images/NAME.png
+  const char* name;  // the reference is images/NAME.png
   const char* options;
-  const char* input;    // relative to the test data folder, or a scene of ours
+  const char* input;  // a test mesh ("meshes/..."), or one of our scenes (".sc")
+  bool inScenes;      // run in scenes/, where the checker cube's files are
 };
 
-const std::string kScene = kScenes + "cube_and_bunny.sc";
+// Our scenes: the cube and the bunny placed side by side under the default
+// lights (meshes from the test data); a cube with a 64 x 64 checker texture
+// of 2-texel squares under one light at the eye; the same cube in front of a
+// backdrop, lit from the upper left so that its shadow falls on it.
+const char kScene[] = "cube_and_bunny.sc";
 
 const ImageCase kImageCases[] = {
-    {"scene_plain", "", "SCENE"},
-    {"scene_edges", "--edges", "SCENE"},
-    {"scene_flat", "--flat", "SCENE"},
-    {"scene_no_lighting", "--no-lighting", "SCENE"},
-    {"scene_duro_lights", "--duro --lights", "SCENE"},
-    {"bunny_mesh", "", "meshes/bunny.m"},
-    {"torus_duro", "--duro", "meshes/double-torus-example.m"},
-    {"fandisk_flat", "--flat", "meshes/fandisk.m"},
-    {"torus_edges_only", "--no-shading --edges", "meshes/double-torus-example.m"},
+    {"scene_plain", "", kScene, false},
+    {"scene_edges", "--edges", kScene, false},
+    {"scene_flat", "--flat", kScene, false},
+    {"scene_no_lighting", "--no-lighting", kScene, false},
+    {"scene_duro_lights", "--duro --lights", kScene, false},
+    {"checker_texture", "--texture", "checker_cube.sc", true},
+    {"checker_mipmap", "--texture --mipmap", "checker_cube.sc", true},
+    {"backdrop_unshadowed", "", "cube_shadow.sc", true},
+    {"backdrop_shadowed", "--shadows", "cube_shadow.sc", true},
+    {"bunny_mesh", "", "meshes/bunny.m", false},
+    {"torus_duro", "--duro", "meshes/double-torus-example.m", false},
+    {"fandisk_flat", "--flat", "meshes/fandisk.m", false},
+    {"torus_edges_only", "--no-shading --edges", "meshes/double-torus-example.m", false},
 };
 
 // Test names and failure messages show the case by its name.
@@ -138,8 +152,9 @@ class RenderImages : public testing::TestWithParam<ImageCase> {};
 
 TEST_P(RenderImages, matchReference) {
   const ImageCase& c = GetParam();
-  std::string input = std::strcmp(c.input, "SCENE") == 0 ? "'" + kScene + "'" : std::string(c.input);
-  RgbImage rendered = renderImage(c.options, input, c.name);
+  bool scene = std::strstr(c.input, ".sc") != nullptr;
+  std::string input = scene ? "'" + kScenes + c.input + "'" : std::string(c.input);
+  RgbImage rendered = renderImage(c.options, input, c.name, c.inScenes ? kScenes : kTestData);
   ASSERT_EQ(kWidth, rendered.width);
   ASSERT_EQ(kHeight, rendered.height);
   std::string renderedPath = outputDir() + c.name + ".png";
@@ -148,7 +163,8 @@ TEST_P(RenderImages, matchReference) {
   const char* update = std::getenv("MESHVIEW_UPDATE_IMAGES");
   if (update && std::strcmp(update, "1") == 0) {
     std::error_code ec;
-    std::filesystem::copy_file(renderedPath, referencePath, std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::copy_file(renderedPath, referencePath, std::filesystem::copy_options::overwrite_existing,
+                               ec);
     ASSERT_FALSE(ec) << "cannot write " << referencePath << ": " << ec.message();
     std::cout << "wrote " << referencePath << '\n';
     return;
@@ -157,7 +173,8 @@ TEST_P(RenderImages, matchReference) {
   RgbImage reference;
   std::string error;
   ASSERT_TRUE(readPng(referencePath, reference, error))
-      << error << "\nthe new picture is " << renderedPath << "; MESHVIEW_UPDATE_IMAGES=1 makes it the reference";
+      << error << "\nthe new picture is " << renderedPath
+      << "; MESHVIEW_UPDATE_IMAGES=1 makes it the reference";
   ASSERT_EQ(reference.width, rendered.width);
   ASSERT_EQ(reference.height, rendered.height);
   std::vector<std::uint8_t> diff;
@@ -172,7 +189,9 @@ TEST_P(RenderImages, matchReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(References, RenderImages, testing::ValuesIn(kImageCases),
-                         [](const testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ImageCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The default lights of a new scene, as a scene file carries them.
 const char kDefaultLights[] =
@@ -196,8 +215,9 @@ class CubeThroughResetCamera : public testing::Test {
     std::ofstream os(scenePath, std::ios::binary);
     os << kDefaultLights;
     camera.write(os);
-    os << "1\nmeshes/cube_quad.m\n" << kHalf << " 0 0 " << centre.x << "   0 " << kHalf << " 0 " << centre.y
-       << "   0 0 " << kHalf << " " << centre.z << "   0 0 0 1   \n0.5 0.5 0.5  ";
+    os << "1\nmeshes/cube_quad.m\n"
+       << kHalf << " 0 0 " << centre.x << "   0 " << kHalf << " 0 " << centre.y << "   0 0 " << kHalf << " "
+       << centre.z << "   0 0 0 1   \n0.5 0.5 0.5  ";
   }
 
   // Whether the pixel that centre + offset projects to is white.
@@ -246,6 +266,51 @@ TEST_F(CubeThroughResetCamera, withoutSpecularLightTheHighlightGoes) {
   EXPECT_GT(lit, matte + 15) << "brightest " << lit << " with, " << matte << " without specular light";
 }
 
+bool allWhite(const RgbImage& image) {
+  return std::all_of(image.rgb.begin(), image.rgb.end(), [](std::uint8_t b) { return b == 255; });
+}
+
+// The switches that no reference shows, each against the picture without it.
+TEST(MeshToolRender, switchesWithoutReference) {
+  enum Expect { kAllWhite, kDrawn, kChanged };
+  std::string repeated;  // more options than there are switches
+  for (int i = 0; i < 40; ++i) repeated += "--edges ";
+  struct Case {
+    const char* options;
+    const char* input;
+    Expect expect;
+  } cases[] = {
+      {"--no-mesh", "meshes/bunny.m", kAllWhite},
+      {"--no-shading", "meshes/bunny.m", kAllWhite},  // no faces, and no edges or normals asked for
+      {"--no-mesh --duro", "meshes/bunny.m", kDrawn},
+      {"--no-mesh --lights", "meshes/bunny.m", kDrawn},
+      {"--normals", "meshes/bunny.m", kChanged},
+      {"--vertex-color", "SCENE", kChanged},  // the scene's meshes carry the reader's own vertex colour
+      {"--no-vertex-color --vertex-color", "SCENE", kChanged},  // the last one counts
+      {repeated.c_str(), "meshes/bunny.m", kChanged},
+  };
+  const std::string scene = "'" + kScenes + "cube_and_bunny.sc'";
+  for (const Case& c : cases) {
+    std::string input = std::strcmp(c.input, "SCENE") == 0 ? scene : std::string(c.input);
+    RgbImage image = renderImage(c.options, input, testTag());
+    ASSERT_EQ(kWidth * kHeight * 3, int(image.rgb.size())) << c.options;
+    if (c.expect == kChanged) {
+      RgbImage plain = renderImage("", input, testTag() + "_plain");
+      EXPECT_FALSE(image.rgb == plain.rgb) << c.options;
+    } else {
+      EXPECT_EQ(c.expect == kAllWhite, allWhite(image)) << c.options;
+    }
+  }
+}
+
+TEST(MeshToolRender, objAndMFilesOfOneMeshGiveOnePicture) {
+  RgbImage obj = renderImage("", "meshes/cow.obj", "cow_obj");
+  RgbImage m = renderImage("", "meshes/cow.m", "cow_m");
+  ASSERT_EQ(kWidth * kHeight * 3, int(obj.rgb.size()));
+  EXPECT_TRUE(obj.rgb == m.rgb);
+  EXPECT_FALSE(obj.isWhite(kWidth / 2, kHeight / 2)) << "the cow is framed";
+}
+
 TEST(MeshToolRender, unreadableInputFails) {
   std::string empty = outputDir() + "empty.m";
   std::ofstream(empty).close();
@@ -272,9 +337,9 @@ TEST(MeshToolRender, unwritableOutputFails) {
 
 TEST(MeshToolRender, badArgumentsPrintUsage) {
   const std::string usage =
-      "usage: meshtool render [--size WxH] [--edges] [--normals] [--flat] [--no-shading] [--no-lighting] "
-      "[--no-specular] [--no-vertex-color] [--vertex-color] [--texture] [--mipmap] [--blend] [--lights] "
-      "[--duro] INPUT OUTPUT.png\n";
+      "usage: meshtool render [--size WxH] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] "
+      "[--no-lighting] [--no-specular] [--no-vertex-color] [--vertex-color] [--texture] [--mipmap] "
+      "[--blend] [--lights] [--duro] [--shadows] INPUT OUTPUT.png\n";
   const std::string badSize = "meshtool render: --size needs WxH, each side 1 to 8192\n";
   const std::string twoFiles = "meshtool render: needs an input and an output file\n";
   struct Case {
