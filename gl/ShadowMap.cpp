@@ -7,6 +7,7 @@
 #include "gl/GLCaps.h"
 #include "gl/MeshDrawing.h"
 #include "gl/ShadowCombiners.h"
+#include "gl/ShadowTexturedPass.h"
 #include "scene/MeshAppearance.h"
 #include "scene/SceneView.h"
 #include "utils/Mesh_ViewerMesh.h"
@@ -160,6 +161,8 @@ void ShadowMap::drawWithShadows(const RenderFlags& f) {
   // Specular light goes to the secondary colour, which the shadowing drops
   // where the point is hidden (core since OpenGL 1.2).
   glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+  // The ambient pass's textured drawing may have switched blending off.
+  glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);
   glDepthFunc(GL_LEQUAL);
 
@@ -251,18 +254,7 @@ void ShadowMap::drawLightPass(const Light& light, const RenderFlags& f) {
     glPushMatrix();
     glMultMatrixd(r.transform.data());
     if (textured) {
-      glCaps.entry.glActiveTextureARB(GL_TEXTURE1_ARB);
-      a.updateFilters();
-      // The textured shadow drawing is unlit; with the appearance's lighting
-      // switch off it gives the record's colour as the current colour, which
-      // then is the P that the texture and the shadowing multiply.
-      a.setBlendLighting(f.alphaBlend, false);
-      a.drawTexturedUnit(GL_TEXTURE1_ARB, r.color);
-      // The textured drawing sets blending and normalising as the appearance
-      // says; the passes after it add up again.
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_ONE, GL_ONE);
-      glEnable(GL_NORMALIZE);
+      drawTexturedLightPass(a, GL_TEXTURE1_ARB);
     } else if (!f.perVertexColor) {
       drawMeshColored(*r.mesh, a.specular, a.shininess, r.color);
     } else {

@@ -237,30 +237,31 @@ TEST_F(ShadowMapTest, WhatNothingHidesLooksAsInThePlainFrame) {
   shadows.releaseTextures();
 }
 
-TEST_F(ShadowMapTest, ATexturedFloorMultipliesTheLightPassByItsTexture) {
+TEST_F(ShadowMapTest, ATexturedFloorMultipliesItsDiffuseLightByTheTexture) {
   addFloorAndBox(true);
   scene.records[0].color = Rgb(0.6, 0.6, 0.6);
   flags.showTexture = true;
-  setLights({kFromPlusX});
-  // No ambient light: the floor shows its light pass alone (the textured
-  // drawing switches blending as the appearance says, not additively).
-  const Rgb ambient = scene.lights.ambient;
-  scene.lights.setAmbient(Rgb(0, 0, 0));
-  const std::vector<HeadlessGL::Rgba> colors = buildAndDrawRgbAt({kShadowed[0], kLit[0]});
+  setLights({kFromPlusX}, Rgb(0, 0, 0));
+  const std::vector<Point3> points = {kShadowed[0], kLit[0]};
+  const std::vector<HeadlessGL::Rgba> lit = buildAndDrawRgbAt(points);
+  scene.lights.lights[0].on = false;
+  const std::vector<HeadlessGL::Rgba> ambient = buildAndDrawRgbAt(points);
 
-  // The textured pass is unlit: the record's colour times the texture, of
-  // which a hidden point keeps the diffuse fraction.
+  // The light pass adds the light, modulated by the record's colour, times
+  // the texture and the cosine to the light; a hidden point keeps the
+  // diffuse fraction of that.
   const double texture[3] = {1, 128 / 255.0, 64 / 255.0};
+  const double cosine = normalize(kFromPlusX).z;
   for (int c = 0; c < 3; ++c) {
     SCOPED_TRACE("channel " + std::to_string(c));
-    const double pass = 0.6 * texture[c] * 255;
-    EXPECT_NEAR(channel(colors[1], c), pass, 3);
-    EXPECT_NEAR(channel(colors[0], c), ShadowMap::kKeptDiffuse * pass, 3);
+    const double pass = 0.6 * cosine * texture[c] * 255;
+    EXPECT_NEAR(channel(lit[1], c) - channel(ambient[1], c), pass, 3);
+    EXPECT_NEAR(channel(lit[0], c) - channel(ambient[0], c), ShadowMap::kKeptDiffuse * pass, 3);
   }
 
   // The untextured box drawn after the floor adds its passes as usual: its
   // top looks as in the plain frame.
-  scene.lights.setAmbient(ambient);
+  scene.lights.lights[0].on = true;
   const Point3 boxTop(0, 0, 2);
   const int shadowed = buildAndDrawAt({boxTop})[0];
   plainFrame();

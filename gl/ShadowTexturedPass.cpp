@@ -1,0 +1,46 @@
+#include "gl/ShadowTexturedPass.h"
+
+#include "gl/ColorSetters.h"
+#include "gl/GLCaps.h"
+#include "gl/MeshDrawing.h"
+#include "scene/MeshAppearance.h"
+#include "utils/Mesh_ViewerMesh.h"
+
+void drawTexturedLightPass(const MeshAppearance& a, GLenum unit) {
+  const GLEntryPoints& e = glCaps.entry;
+  if (!meshDrawOptions.drawFaces || !e.glActiveTextureARB || !e.glMultiTexCoord2dvARB) return;
+  glShadeModel(meshDrawOptions.flatShading ? GL_FLAT : GL_SMOOTH);
+  if (meshDrawOptions.cullBackFaces)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
+  glEnable(GL_LIGHTING);
+  e.glActiveTextureARB(unit);
+  glEnable(GL_TEXTURE_2D);
+  const ViewerMesh& mesh = *a.mesh;
+  for (int t = 0; t < a.textureNames.num(); ++t) {
+    // The texture's wrap and filter settings were given when the frame's
+    // ambient pass drew it.
+    glBindTexture(GL_TEXTURE_2D, a.textureNames[t]);
+    for (Face* f : mesh.faces()) {
+      const int fi = f->id - 1;
+      if (a.faceTexture[fi] != t) continue;
+      glBegin(GL_POLYGON);
+      size_t j = 0;
+      for (Vertex* v : mesh.vertices(f)) {
+        setMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, Rgb(1, 1, 1), a.alphas[size_t(fi)][j]);
+        setMaterial(GL_FRONT_AND_BACK, GL_SPECULAR, a.specular[v->id - 1], 1);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, float(a.shininess[v->id - 1]));
+        const Vector3& n = a.flatNormals ? f->normal : v->normal;
+        glNormal3d(n.x, n.y, n.z);
+        const TexCoord& tc = a.texCoords[size_t(fi)][j];
+        const double uv[2] = {tc.u, tc.v};
+        e.glMultiTexCoord2dvARB(unit, uv);
+        glVertex3d(v->point.x, v->point.y, v->point.z);
+        ++j;
+      }
+      glEnd();
+    }
+  }
+  glDisable(GL_TEXTURE_2D);
+}
