@@ -187,34 +187,38 @@ TEST_F(ShadowMapTest, TheBoxShadowsTheFloorKeepingFourTenthsOfTheDiffuseLightAnd
       {"point", point, {{-1.1, 0, 0}, {-1.4, 0.6, 0}}, {{1.1, 0, 0}, {1.0, 1.2, 0}, {-1.7, -1.3, 0}}},
   };
   addFloorAndBox();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    scene.records[1].visible = true;
-    scene.lights.clear();
-    scene.lights.lights.push(c.light);
-    std::vector<Point3> points = c.hidden;
-    points.insert(points.end(), c.lit.begin(), c.lit.end());
-    const std::vector<int> shadowed = buildAndDrawAt(points);
+  // The view size as map, and a power-of-two map with the view in a part.
+  for (bool rectangle : {true, false}) {
+    glCaps.hasTextureRectangle = rectangle;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (rectangle ? ", map of the view size" : ", 256 x 256 map"));
+      scene.records[1].visible = true;
+      scene.lights.clear();
+      scene.lights.lights.push(c.light);
+      std::vector<Point3> points = c.hidden;
+      points.insert(points.end(), c.lit.begin(), c.lit.end());
+      const std::vector<int> shadowed = buildAndDrawAt(points);
 
-    // The same floor without the box: ambient, diffuse and specular; without
-    // the specular light; without any light.
-    scene.records[1].visible = false;
-    const std::vector<int> full = buildAndDrawAt(points);
-    scene.lights.lights[0].specular = Rgb(0, 0, 0);
-    const std::vector<int> matte = buildAndDrawAt(points);
-    scene.lights.lights[0].on = false;
-    const std::vector<int> ambient = buildAndDrawAt(points);
+      // The same floor without the box: ambient, diffuse and specular; without
+      // the specular light; without any light.
+      scene.records[1].visible = false;
+      const std::vector<int> full = buildAndDrawAt(points);
+      scene.lights.lights[0].specular = Rgb(0, 0, 0);
+      const std::vector<int> matte = buildAndDrawAt(points);
+      scene.lights.lights[0].on = false;
+      const std::vector<int> ambient = buildAndDrawAt(points);
 
-    for (size_t i = 0; i < points.size(); ++i) {
-      const Point3& p = points[i];
-      SCOPED_TRACE("point " + std::to_string(p.x) + ", " + std::to_string(p.y));
-      ASSERT_GT(full[i] - matte[i], 10);     // a highlight to lose
-      ASSERT_GT(matte[i] - ambient[i], 40);  // and diffuse light
-      if (i < c.hidden.size()) {
-        const double expected = ambient[i] + ShadowMap::kKeptDiffuse * (matte[i] - ambient[i]);
-        EXPECT_NEAR(shadowed[i], expected, 3);
-      } else {
-        EXPECT_NEAR(shadowed[i], full[i], 2);
+      for (size_t i = 0; i < points.size(); ++i) {
+        const Point3& p = points[i];
+        SCOPED_TRACE("point " + std::to_string(p.x) + ", " + std::to_string(p.y));
+        ASSERT_GT(full[i] - matte[i], 10);     // a highlight to lose
+        ASSERT_GT(matte[i] - ambient[i], 40);  // and diffuse light
+        if (i < c.hidden.size()) {
+          const double expected = ambient[i] + ShadowMap::kKeptDiffuse * (matte[i] - ambient[i]);
+          EXPECT_NEAR(shadowed[i], expected, 3);
+        } else {
+          EXPECT_NEAR(shadowed[i], full[i], 2);
+        }
       }
     }
   }
