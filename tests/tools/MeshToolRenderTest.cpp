@@ -329,6 +329,18 @@ TEST(MeshToolRender, unreadableInputFails) {
   EXPECT_FALSE(std::ifstream(outputDir() + "never.png").good());
 }
 
+TEST(MeshToolRender, noContextFailsWithItsReason) {
+  // With no EGL driver to be found (the dispatch library reads its driver
+  // list from this variable) no offscreen context can be made.
+  setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/vendor.json", 1);
+  std::string path = outputDir() + testTag() + ".png";
+  RenderRun r = render("meshes/cube_quad.m '" + path + "'");
+  unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(0u, r.err.find("meshtool render: cannot create an offscreen OpenGL context")) << r.err;
+  EXPECT_FALSE(std::ifstream(path).good());
+}
+
 TEST(MeshToolRender, unwritableOutputFails) {
   RenderRun r = render("--size 8x8 meshes/cube_quad.m /nonexistent/dir/out.png");
   EXPECT_EQ(1, r.status);
