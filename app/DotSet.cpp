@@ -34,15 +34,15 @@ bool readShortDot(std::istream& is, Dot& dot) {
 
 }  // namespace
 
-void DotSet::clear() { std::vector<Dot>().swap(dots_); }
+void DotSet::clear() { dots_.releaseAll(); }
 
 Dot& DotSet::add(const Point3& position, const Rgb& color, int id) {
   Dot dot;
   dot.id = id == -1 ? num() : id;
   dot.color = color;
   dot.position = position;
-  dots_.push_back(dot);
-  return dots_.back();
+  dots_.push(dot);
+  return dots_.last();
 }
 
 void DotSet::read(std::istream& is) {
@@ -55,6 +55,6 @@ void DotSet::read(std::istream& is) {
   for (long long i = 0; i < count; ++i) {
     Dot dot;
     if (!(fullForm ? readFullDot(is, dot) : readShortDot(is, dot))) break;
-    dots_.push_back(dot);
+    dots_.push(dot);
   }
 }

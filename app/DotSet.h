@@ -2,15 +2,17 @@
 // The dots of a dots file or the markers of mouse clicks, in the order added.
 
 #include <iosfwd>
-#include <vector>
 
 #include "app/Dot.h"
+#include "utils/Mesh_Array.h"
 
 class DotSet {
  public:
-  int num() const { return static_cast<int>(dots_.size()); }
-  Dot& operator[](int i) { return dots_[static_cast<size_t>(i)]; }
-  const Dot& operator[](int i) const { return dots_[static_cast<size_t>(i)]; }
+  int num() const { return dots_.num(); }
+  Dot& operator[](int i) { return dots_[i]; }
+  const Dot& operator[](int i) const { return dots_[i]; }
+  const Dot* begin() const { return dots_.begin(); }
+  const Dot* end() const { return dots_.end(); }
 
   // Drops all dots and gives their storage back.
   void clear();
@@ -29,5 +31,5 @@ class DotSet {
   void read(std::istream& is);
 
  private:
-  std::vector<Dot> dots_;
+  Array<Dot> dots_;
 };

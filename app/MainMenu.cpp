@@ -2,45 +2,52 @@
 
 #include <FL/Enumerations.H>
 
+#include "app/MenuCommands.h"
+
 // Font 0, size 14, black, normal labels, as every item of the table uses.
-#define ITEM(label, key, flags) {label, key, nullptr, nullptr, flags, FL_NORMAL_LABEL, 0, 14, FL_BLACK}
+#define ITEM(label, key, command, flags) \
+  {label, key, command, nullptr, flags, FL_NORMAL_LABEL, 0, 14, FL_BLACK}
+#define TOGGLE(label, key, member, flags) ITEM(label, key, toggleFlagCommand<&RenderFlags::member>, flags)
 #define END_OF_MENU {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0}
 
 static constexpr int kToggleOn = FL_MENU_TOGGLE | FL_MENU_VALUE;
 static constexpr int kToggleOff = FL_MENU_TOGGLE;
 
 Fl_Menu_Item mainMenu[] = {
-    ITEM("File IO", 0, FL_SUBMENU),
-    ITEM("Read mesh", 0, 0),
-    ITEM("Read mesh texture", 'm', 0),
-    ITEM("Read Inventor", 0, 0),
-    ITEM("Read adtl. mesh", 0, 0),
-    ITEM("Read adtl. mesh texture", 0, 0),
-    ITEM("Read dots", 'd', 0),
-    ITEM("Read curve", 0, 0),
-    ITEM("Re-read curve", 0, 0),
-    ITEM("Read scene", 0, 0),
-    ITEM("Write scene", 0, 0),
+    ITEM("File IO", 0, nullptr, FL_SUBMENU),
+    ITEM("Read mesh", 0, readMeshCommand, 0),
+    ITEM("Read mesh texture", 'm', readMeshTextureCommand, 0),
+    ITEM("Read Inventor", 0, readInventorCommand, 0),
+    ITEM("Read adtl. mesh", 0, readAdditionalMeshCommand, 0),
+    ITEM("Read adtl. mesh texture", 0, readAdditionalMeshTextureCommand, 0),
+    ITEM("Read dots", 'd', readDotsCommand, 0),
+    ITEM("Read curve", 0, readCurveCommand, 0),
+    ITEM("Re-read curve", 0, rereadCurveCommand, 0),
+    ITEM("Read scene", 0, readSceneCommand, 0),
+    ITEM("Write scene", 0, writeSceneCommand, 0),
     END_OF_MENU,
-    ITEM("View", 0, FL_SUBMENU),
-    ITEM("Flat shading", 'f', 0),
-    ITEM("Smooth shading", 0, 0),
-    ITEM("Use shading", 's', kToggleOn),
-    ITEM("Per vertex color", 0, kToggleOn),
-    ITEM("Show edges", 'e', kToggleOff),
-    ITEM("Show dots", 0, kToggleOn),
-    ITEM("Show mesh", 0, kToggleOn),
-    ITEM("Show texture", 0, kToggleOff),
-    ITEM("Specular light", 0, kToggleOn),
-    ITEM("Show normals", 0, kToggleOff),
-    ITEM("Show lights", 0, kToggleOff),
-    ITEM("Mip mapping", 0, kToggleOff),
-    ITEM("shadows", 0, kToggleOff),
-    ITEM("Use lighting", 's', kToggleOn),
-    ITEM("Alpha blend", 's', kToggleOff),
+    ITEM("View", 0, nullptr, FL_SUBMENU),
+    ITEM("Flat shading", 'f', flatShadingCommand, 0),
+    ITEM("Smooth shading", 0, smoothShadingCommand, 0),
+    TOGGLE("Use shading", 's', useShading, kToggleOn),
+    TOGGLE("Per vertex color", 0, perVertexColor, kToggleOn),
+    TOGGLE("Show edges", 'e', showEdges, kToggleOff),
+    TOGGLE("Show dots", 0, showDots, kToggleOn),
+    // Curves that are read stay hidden until this is ticked.
+    TOGGLE("Show curves", 0, showCurves, kToggleOff),
+    TOGGLE("Show mesh", 0, showMesh, kToggleOn),
+    TOGGLE("Show texture", 0, showTexture, kToggleOff),
+    TOGGLE("Specular light", 0, specularLight, kToggleOn),
+    TOGGLE("Show normals", 0, showNormals, kToggleOff),
+    TOGGLE("Show lights", 0, showLights, kToggleOff),
+    ITEM("Mip mapping", 0, mipMappingCommand, kToggleOff),
+    ITEM("shadows", 0, shadowsCommand, kToggleOff),
+    TOGGLE("Use lighting", 's', useLighting, kToggleOn),
+    TOGGLE("Alpha blend", 's', alphaBlend, kToggleOff),
     END_OF_MENU,
     END_OF_MENU,
 };
 
 #undef ITEM
+#undef TOGGLE
 #undef END_OF_MENU

@@ -11,13 +11,15 @@
 #include <FL/Fl_Slider.H>
 
 #include "app/MainMenu.h"
+#include "app/PanelCallbacks.h"
 #include "app/ViewerWindow.h"
 
 namespace {
 
 Fl_Adjuster* newAdjuster(int x, int y, int w, int h, const char* label, const char* tip,
-                         double minimum, double maximum, double value) {
+                         double minimum, double maximum, double value, Fl_Callback* callback) {
   Fl_Adjuster* adjuster = new Fl_Adjuster(x, y, w, h, label);
+  adjuster->callback(callback);
   adjuster->tooltip(tip);
   adjuster->minimum(minimum);
   adjuster->maximum(maximum);
@@ -25,19 +27,23 @@ Fl_Adjuster* newAdjuster(int x, int y, int w, int h, const char* label, const ch
   return adjuster;
 }
 
-Fl_Roller* newRoller(int x, int y, int w, int h, const char* label, const char* tip) {
+Fl_Roller* newRoller(int x, int y, int w, int h, const char* label, const char* tip,
+                     Fl_Callback* callback) {
   Fl_Roller* roller = new Fl_Roller(x, y, w, h, label);
+  roller->callback(callback);
   roller->tooltip(tip);
   return roller;
 }
 
-void newButton(int x, int y, int w, int h, const char* label, const char* tip) {
+void newButton(int x, int y, int w, int h, const char* label, const char* tip, Fl_Callback* callback) {
   Fl_Button* button = new Fl_Button(x, y, w, h, label);
+  button->callback(callback);
   button->tooltip(tip);
 }
 
-void newCheckButton(int x, int y, int w, int h, const char* label, int value) {
+void newCheckButton(int x, int y, int w, int h, const char* label, int value, Fl_Callback* callback) {
   Fl_Check_Button* check = new Fl_Check_Button(x, y, w, h, label);
+  check->callback(callback);
   check->down_box(FL_DOWN_BOX);
   check->value(value);
 }
@@ -63,8 +69,10 @@ ViewerUI::ViewerUI() {
   zoomSlider->step(0.01);
   zoomSlider->value(0.5);
   zoomSlider->slider_size(0.040404);
+  zoomSlider->callback(zoomChanged);
 
-  rotAmountRoller = newRoller(45, 360, 75, 20, "Rot. ", "Set rotation amount for key (j,k,i,m,r,R)");
+  rotAmountRoller = newRoller(45, 360, 75, 20, "Rot. ", "Set rotation amount for key (j,k,i,m,r,R)",
+                              rotationAmountChanged);
   rotAmountRoller->type(FL_HORIZONTAL);
   rotAmountRoller->value(0.2);
   rotAmountRoller->align(FL_ALIGN_LEFT);
@@ -73,48 +81,55 @@ ViewerUI::ViewerUI() {
   spinDial->tooltip("Spin camera");
   spinDial->step(0.05);
   spinDial->value(0);
+  spinDial->callback(spinChanged);
 
-  moveHorizAdjuster = newAdjuster(5, 250, 105, 17, "Move horiz", "Pan left/right", -5, 5, 0);
-  moveVertAdjuster = newAdjuster(5, 284, 105, 17, "Move vertical", "Camera up/down", -5, 5, 0);
-  inOutAdjuster = newAdjuster(5, 323, 105, 17, "In/Out", "Move camera in and out", -5, 5, 0);
+  moveHorizAdjuster = newAdjuster(5, 250, 105, 17, "Move horiz", "Pan left/right", -5, 5, 0,
+                                  moveHorizontalChanged);
+  moveVertAdjuster = newAdjuster(5, 284, 105, 17, "Move vertical", "Camera up/down", -5, 5, 0,
+                                 moveVerticalChanged);
+  inOutAdjuster = newAdjuster(5, 323, 105, 17, "In/Out", "Move camera in and out", -5, 5, 0,
+                              inOutChanged);
 
-  transAmountRoller = newRoller(45, 385, 75, 15, "Trans.", "Change translation amount");
+  transAmountRoller = newRoller(45, 385, 75, 15, "Trans.", "Change translation amount",
+                                translationAmountChanged);
   transAmountRoller->type(FL_HORIZONTAL);
   transAmountRoller->minimum(0);
   transAmountRoller->maximum(10);
   transAmountRoller->value(0.1);
   transAmountRoller->align(FL_ALIGN_LEFT);
 
-  newButton(24, 405, 65, 25, "Reset", "Reset camera");
+  newButton(24, 405, 65, 25, "Reset", "Reset camera", resetPressed);
 
-  upDownRoller = newRoller(15, 95, 20, 70, "Up/down", "Rotate the camera up/down");
+  upDownRoller = newRoller(15, 95, 20, 70, "Up/down", "Rotate the camera up/down", upDownChanged);
   upDownRoller->minimum(-1);
   upDownRoller->maximum(1);
   upDownRoller->step(0.01);
   upDownRoller->value(0);
 
-  rotLeftRightRoller = newRoller(16, 185, 85, 20, "Rot left/rignt", "Rotate left to right");
+  rotLeftRightRoller = newRoller(16, 185, 85, 20, "Rot left/rignt", "Rotate left to right",
+                                 rotateLeftRightChanged);
   rotLeftRightRoller->type(FL_HORIZONTAL);
   rotLeftRightRoller->minimum(-1);
   rotLeftRightRoller->maximum(1);
   rotLeftRightRoller->step(0.01);
   rotLeftRightRoller->value(0);
 
-  newButton(10, 435, 95, 25, "Center mesh", "Center camera on mesh");
-  newButton(10, 464, 95, 25, "Center dots", "Center camera on dots");
-  newButton(5, 221, 35, 25, "Zero", "Zero trans sliders");
-  newCheckButton(0, 489, 20, 25, "DUro", 1);
-  newCheckButton(0, 510, 25, 20, "Center obj", 0);
-  newCheckButton(1, 530, 25, 20, "Move mesh", 0);
+  newButton(10, 435, 95, 25, "Center mesh", "Center camera on mesh", centerMeshPressed);
+  newButton(10, 464, 95, 25, "Center dots", "Center camera on dots", centerDotsPressed);
+  newButton(5, 221, 35, 25, "Zero", "Zero trans sliders", zeroPressed);
+  newCheckButton(0, 489, 20, 25, "DUro", 1, duroToggled);
+  newCheckButton(0, 510, 25, 20, "Center obj", 0, centerObjectToggled);
+  newCheckButton(1, 530, 25, 20, "Move mesh", 0, moveMeshToggled);
   cameraPanel->end();
 
   Fl_Group* dotSizePanel = new Fl_Group(130, 0, 450, 45, "Dot size");
   dotSizePanel->tooltip("Change dot size");
   dotSizePanel->box(FL_ENGRAVED_BOX);
   dotSizePanel->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-  dotSizeAdjuster = newAdjuster(195, 7, 85, 20, nullptr, "Change dot size", 1e-05, 100, 0.1);
+  dotSizeAdjuster = newAdjuster(195, 7, 85, 20, nullptr, "Change dot size", 1e-05, 100, 0.1,
+                                dotSizeChanged);
   dotSizeAdjuster->step(0.001);
-  newCheckButton(284, 6, 25, 25, "Show offsets", 0);
+  newCheckButton(284, 6, 25, 25, "Show offsets", 0, showOffsetsToggled);
   dotSizePanel->end();
 
   viewer = new ViewerWindow(130, 55, 450, 495);

@@ -1,15 +1,283 @@
 #include "app/ViewerWindow.h"
 
+#include <FL/Fl.H>
 #include <FL/gl.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/CurveOverlay.h"
+#include "app/DotDrawing.h"
+#include "app/KeyCommands.h"
+#include "gl/GLCaps.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+const Rgb kMarkerColor(0, 0, 1);
+const Rgb kBackground(1, 1, 1);
+
+std::ifstream openForReading(const char* name) {
+  std::ifstream is(name, std::ios::in | std::ios::binary);
+  if (!is) std::cerr << "Bad file " << name << "\n";
+  return is;
+}
+
+}  // namespace
+
+bool ViewerWindow::firstDrawDone = false;
+bool ViewerWindow::duroGrabbed = false;
+bool ViewerWindow::meshPicked = false;
+Point2 ViewerWindow::pressPoint;
+Point2 ViewerWindow::lastPoint;
+int ViewerWindow::hoverEvents = 0;
 
 ViewerWindow::ViewerWindow(int x, int y, int w, int h, const char* label)
     : Fl_Gl_Window(x, y, w, h, label) {
   mode(kGlMode);
+  // The view keeps this size for its whole life.
+  scene.setSize(w, h);
+  scene.setNearFar(0.001, 1000);
 }
 
+ViewerWindow::~ViewerWindow() {
+  for (BSplineCurve* curve : curves) delete curve;
+}
+
+void ViewerWindow::makeContextCurrent() {
+  if (shown()) make_current();
+}
+
+void ViewerWindow::readMesh(const char* name, bool additional) {
+  makeContextCurrent();
+  scene.readMesh(name, additional);
+  if (scene.currentIndex >= 0) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
+  redraw();
+}
+
+void ViewerWindow::readMeshTexture(const char* name, bool additional) {
+  makeContextCurrent();
+  scene.readMeshTexture(name, additional);
+  if (scene.currentIndex >= 0) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
+  redraw();
+}
+
+void ViewerWindow::readScene(const char* name) {
+  makeContextCurrent();
+  scene.readScene(name);
+  // The shadow map is brought up to date with the new scene here once it exists.
+  flags.perVertexColor = false;
+  dotSize = 0.01 * scene.sceneExtent.x;
+}
+
+void ViewerWindow::readCurve(const char* name, bool append) {
+  std::ifstream is = openForReading(name);
+  if (append || curves.empty()) curves.push(new BSplineCurve);
+  readCurveFile(*curves.last(), is);
+  redraw();
+}
+
+void ViewerWindow::readInventor(const char* name) {
+  makeContextCurrent();
+  scene.readMesh(name, true);
+  redraw();
+}
+
+void ViewerWindow::readDots(const char* name) {
+  std::ifstream is = openForReading(name);
+  dots.read(is);
+  redraw();
+}
+
+double ViewerWindow::centerOnDots() {
+  Point3 low(1e30, 1e30, 1e30), high(-1e30, -1e30, -1e30);
+  for (const Dot& dot : dots) {
+    for (int c = 0; c < 3; ++c) {
+      if (dot.position[c] < low[c]) low[c] = dot.position[c];
+      if (dot.position[c] > high[c]) high[c] = dot.position[c];
+    }
+  }
+  const Point3 centre = low + (high - low) / 2;
+  scene.frameBox(centre, 2 * (high - centre));
+  redraw();
+  return length(high - low);
+}
+
+void ViewerWindow::spin(double angle) {
+  const double d = spinAngle - angle;
+  spinAngle = angle;
+  scene.orbit(2, d);
+}
+
+void ViewerWindow::rotateUpDown(double value) {
+  scene.orbit(0, 2 * kPi * (value - upDownValue));
+  upDownValue = value;
+}
+
+void ViewerWindow::rotateLeftRight(double value) {
+  scene.orbit(1, 2 * kPi * (value - rotLeftRightValue));
+  rotLeftRightValue = value;
+}
+
+void ViewerWindow::centerOnMesh() {
+  dotSize = 0.05 * scene.centerOnLargestMesh();
+  redraw();
+}
+
+void ViewerWindow::toggleMipMapping() {
+  toggle(flags.mipMapping);
+  makeContextCurrent();
+  scene.setMipMapping(flags.mipMapping);
+}
+
+void ViewerWindow::toggleShadows() {
+  toggle(flags.shadows);
+  // The shadow map is rebuilt here when shadows have just been turned on.
+}
+
+Point2 ViewerWindow::normalizedPosition(int x, int y) const {
+  return scene.toNormalized(Point2(x, scene.height - y - 1));
+}
+
+// --- Drawing ---
+
 void ViewerWindow::draw() {
-  // valid() is false on the first draw and after a resize or context change.
-  if (!valid()) glViewport(0, 0, w(), h());
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!firstDrawDone) {
+    glCaps.probe();
+    glCaps.configure(false);
+    firstDrawDone = true;
+    static char defaultScene[1024];
+    std::snprintf(defaultScene, sizeof defaultScene, "%s%s", "./", "meshes/room.sc");
+    readScene(defaultScene);
+  }
+  // The second click marker follows the camera.
+  if (markers.num() == 2) markers[1].position = scene.lookPoint() + scene.centerOffset();
+  drawFrame();
+  drawOverlays();
+  if (flags.showLights) scene.lights.drawLights();
+  if (flags.showDUro) scene.duro.drawDUro(flags.duroHighlight);
+}
+
+void ViewerWindow::drawFrame() {
+  if (flags.shadows)
+    drawShadowedFrame();
+  else
+    drawPlainFrame();
+}
+
+void ViewerWindow::drawPlainFrame() {
+  scene.beginFrame(kBackground, flags.showDUro);
+  if (flags.showMesh) scene.drawMeshes(flags);
+}
+
+// The shadow map's passes will draw this frame; until the view owns a shadow
+// map it is drawn plain.
+void ViewerWindow::drawShadowedFrame() { drawPlainFrame(); }
+
+void ViewerWindow::drawOverlays() {
+  if (flags.showDots) {
+    if (flags.showOffsets) {
+      drawDotsWithOffsets(dots, dotSize);
+      drawDotsWithOffsets(markers, dotSize);
+    } else {
+      drawDots(dots, dotSize);
+      drawDots(markers, dotSize);
+    }
+  }
+  if (flags.showCurves) drawCurves(curves);
+}
+
+// --- Events ---
+
+void ViewerWindow::addMarker() { markers.add(scene.lookPoint() + scene.centerOffset(), kMarkerColor, -1); }
+
+int ViewerWindow::handle(int event) {
+  const int x = Fl::event_x();
+  const int y = Fl::event_y();
+  const bool shift = (Fl::event_state() & FL_SHIFT) != 0;
+  const bool ctrl = (Fl::event_state() & FL_CTRL) != 0;
+  switch (event) {
+    case FL_PUSH: return handlePush(x, y, shift);
+    case FL_DRAG: return handleDrag(x, y, shift, ctrl);
+    case FL_RELEASE: return handleRelease(x, y, shift);
+    case FL_MOVE: return handleMove(x, y);
+    // The view takes the keyboard focus and swallows key presses: its key
+    // commands arrive as shortcuts, after the focus widget had its chance.
+    case FL_FOCUS:
+    case FL_UNFOCUS:
+    case FL_KEYDOWN: return 1;
+    case FL_SHORTCUT:
+      redraw();
+      return runKeyCommand(scene, Fl::event_key(), shift, ctrl) ? 1 : 0;
+    default: return Fl_Gl_Window::handle(event);
+  }
+}
+
+int ViewerWindow::handlePush(int x, int y, bool shift) {
+  duroGrabbed = flags.showDUro && scene.duro.press(x, y, shift);
+  if (!duroGrabbed) {
+    markers.clear();
+    meshPicked = scene.pick(Point2(x, y));
+    if (meshPicked) addMarker();
+  }
+  pressPoint = lastPoint = normalizedPosition(x, y);
+  redraw();
+  return 1;
+}
+
+int ViewerWindow::handleDrag(int x, int y, bool shift, bool ctrl) {
+  if (duroGrabbed) {
+    scene.duro.drag(x, y, shift);
+  } else if (meshPicked && flags.moveMesh) {
+    const Point2 here = normalizedPosition(x, y);
+    const Vector2 delta = here - lastPoint;
+    if (shift)
+      scene.scaleCurrentMesh(delta);
+    else if (ctrl)
+      scene.rotateCurrentMesh(delta);
+    else
+      scene.moveCurrentMesh(delta);
+    lastPoint = here;
+  }
+  redraw();
+  return 1;
+}
+
+int ViewerWindow::handleRelease(int x, int y, bool shift) {
+  if (duroGrabbed) {
+    scene.duro.release(x, y, shift);
+  } else if (meshPicked && flags.showDUro && length(normalizedPosition(x, y) - pressPoint) < kClickDistance) {
+    addMarker();
+    if (!flags.centerObject)
+      scene.focusOnCurrentMesh();
+    else if (shift)
+      scene.centerOnPickedPoint();
+    else
+      scene.centerOnCurrentMesh();
+  }
+  meshPicked = false;
+  duroGrabbed = false;
+  redraw();
+  return 1;
+}
+
+// Redraws when the highlighted handle changes and once more on the first move
+// after that.
+int ViewerWindow::handleMove(int x, int y) {
+  if (flags.showDUro) {
+    bool changed = false;
+    flags.duroHighlight = scene.duro.hover(x, y, changed);
+    if (changed) {
+      hoverEvents = 0;
+      redraw();
+    } else {
+      ++hoverEvents;
+    }
+  } else {
+    flags.duroHighlight = false;
+    ++hoverEvents;
+  }
+  if (hoverEvents == 1) redraw();
+  return 1;
 }

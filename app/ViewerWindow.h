@@ -1,16 +1,95 @@
 #pragma once
-// The OpenGL view that fills most of the main window. For now it only clears
-// itself to white; the scene, the overlays and the event handling join it later.
+// The OpenGL view that fills most of the main window. It owns the scene (which
+// is also the camera), the render flags, the dots, the click markers and the
+// curves; it draws the whole frame in a fixed order and turns mouse and key
+// events into DUro drags, picking, mesh moves and camera commands.
 
 #include <FL/Fl_Gl_Window.H>
+
+#include "app/DotSet.h"
+#include "app/RenderFlags.h"
+#include "camera/Geometry.h"
+#include "numerics/BSplineCurve.h"
+#include "scene/SceneView.h"
+#include "utils/Mesh_Array.h"
 
 class ViewerWindow : public Fl_Gl_Window {
  public:
   // RGB, double-buffered, with alpha and depth buffers (mode value 26).
   static constexpr int kGlMode = FL_RGB | FL_DOUBLE | FL_ALPHA | FL_DEPTH;
+  // A press and release closer than this, in normalised view units, is a click.
+  static constexpr double kClickDistance = 0.01;
 
   ViewerWindow(int x, int y, int w, int h, const char* label = nullptr);
+  ~ViewerWindow() override;
+  ViewerWindow(const ViewerWindow&) = delete;
+  ViewerWindow& operator=(const ViewerWindow&) = delete;
+
+  // The readers; the mesh readers set the dot size from the mesh read and all
+  // but readScene redraw.
+  virtual void readMesh(const char* name, bool additional);
+  virtual void readMeshTexture(const char* name, bool additional);
+  // Replaces the scene, turns per-vertex colour off and sizes the dots to the
+  // scene. No redraw: the first draw calls it from inside a draw.
+  virtual void readScene(const char* name);
+  // Reads a curve file into a new curve (append, or no curve yet) or into the
+  // last curve.
+  virtual void readCurve(const char* name, bool append);
+  // An additional mesh read with the mesh reader; the dot size is kept.
+  virtual void readInventor(const char* name);
+
+  // Replaces the dots by a dots file's content.
+  void readDots(const char* name);
+  // Frames the camera on the dots' bounding box; returns its diagonal.
+  double centerOnDots();
+
+  // The incremental camera controls: each turns the camera by the change of
+  // its control since the last call.
+  void spin(double angle);
+  void rotateUpDown(double value);
+  void rotateLeftRight(double value);
+  // Frames the largest mesh and sizes the dots to it.
+  void centerOnMesh();
+  void toggleMipMapping();
+  void toggleShadows();
+
+  // Normalised view position of a pixel (y down from the top of the view).
+  Point2 normalizedPosition(int x, int y) const;
+
+  int handle(int event) override;
+
+  DotSet dots;
+  DotSet markers;  // the click markers: the picked point, then the look point
+  SceneView scene;
+  RenderFlags flags;
+  Array<BSplineCurve*> curves;  // owned
+  double spinAngle = 0;
+  double upDownValue = 0;
+  double rotLeftRightValue = 0;
+  double dotSize = 1.0;
+
+  // Shared by all views (there is only one).
+  static bool firstDrawDone;
+  static bool duroGrabbed;  // the last press was taken by the DUro
+  static bool meshPicked;   // the last press hit a mesh
+  static Point2 pressPoint;
+  static Point2 lastPoint;  // at the last press or mesh-moving drag step
+  static int hoverEvents;   // mouse moves since the DUro highlight last changed
 
  protected:
   void draw() override;
+
+ private:
+  void drawFrame();
+  void drawPlainFrame();
+  void drawShadowedFrame();
+  void drawOverlays();
+  void addMarker();
+  // Makes the view's context current for readers that upload textures
+  // outside a draw; does nothing before the window is shown.
+  void makeContextCurrent();
+  int handlePush(int x, int y, bool shift);
+  int handleDrag(int x, int y, bool shift, bool ctrl);
+  int handleRelease(int x, int y, bool shift);
+  int handleMove(int x, int y);
 };

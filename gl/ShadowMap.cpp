@@ -25,6 +25,19 @@ void lightColor(GLenum pname, const Rgb& c) {
 
 Rgb times(const Rgb& a, const Rgb& b) { return Rgb(a.r * b.r, a.g * b.g, a.b * b.b); }
 
+// The polygon offset of the depth images on the portable path. The probe's
+// offset for drivers without hardware shadows is meant for 8-bit depth
+// read-backs: thousands of depth steps, which push what a perspective light
+// camera sees near its far plane out of the image. These images keep the
+// depth buffer's precision, so they take the hardware path's steps; the
+// filtered comparison reads texels up to one away from the point, so the
+// slope term covers two texels.
+void setPortableOffset() {
+  const int units = glCaps.depthReadType == GL_UNSIGNED_SHORT ? glCaps.depthStep16 * glCaps.offsetUnits16
+                                                              : glCaps.depthStep24 * glCaps.offsetUnits24;
+  glPolygonOffset(2.0f, float(units));
+}
+
 }  // namespace
 
 ShadowMap::ShadowMap(SceneView& s) : scene(s) {
@@ -83,7 +96,7 @@ void ShadowMap::releaseTextures() {
 
 void ShadowMap::build() {
   choosePath();
-  glPushAttrib(GL_VIEWPORT_BIT | GL_POLYGON_BIT);
+  glPushAttrib(GL_VIEWPORT_BIT);  // the depth images are drawn in the image part
   glDisable(GL_CULL_FACE);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDisable(GL_LIGHTING);
@@ -92,6 +105,7 @@ void ShadowMap::build() {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
+  if (path_ == ShadowPath::kPortable) setPortableOffset();
 
   // Only names that were made are kept, so a rebuild deletes nothing else.
   releaseTextures();
@@ -112,6 +126,7 @@ void ShadowMap::build() {
   glEnable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (path_ == ShadowPath::kPortable) glPolygonOffset(glCaps.polygonOffsetFactor, glCaps.polygonOffsetUnits());
   glPopAttrib();
 }
 

@@ -1,6 +1,7 @@
-// The meshviewer program itself: it maps its main window with the GL view on
-// the test's display, ends with status 0 when the window manager asks the window
-// to close, and refuses to start without a display.
+// The meshviewer program itself: started in a folder with a small default
+// scene, it maps its main window with the GL view, shows the scene and the
+// DUro, answers a key, ends with status 0 when the window manager asks the
+// window to close, and refuses to start without a display.
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,18 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "TinyScene.h"
 
 // Xlib defines macros such as None and Bool that clash with the test framework.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -31,6 +37,25 @@ bool hasName(Display* d, Window w, const char* name) {
   XFree(found);
   return same;
 }
+
+// The process id the toolkit records on its top-level windows; 0 if none.
+long windowPid(Display* d, Window w) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  long pid = 0;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &data) == Success &&
+      data && count == 1 && format == 32)
+    pid = *reinterpret_cast<long*>(data);
+  if (data) XFree(data);
+  return pid;
+}
+
+// Other test processes may show windows of the same name on the display; a
+// request on a window that has gone away is then an error this test survives.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 bool viewable(Display* d, Window w) {
   XWindowAttributes a;
@@ -48,22 +73,68 @@ std::vector<Window> childrenOf(Display* d, Window w) {
   return result;
 }
 
-// The viewable window of that name, searched down to a window manager's frame.
-Window findViewableWindow(Display* d, Window under, const char* name, int depth = 0) {
+// The viewable window of that name and process, searched down to a window
+// manager's frame.
+Window findViewableWindow(Display* d, Window under, const char* name, long pid, int depth = 0) {
   for (Window w : childrenOf(d, under)) {
-    if (hasName(d, w, name) && viewable(d, w)) return w;
+    if (hasName(d, w, name) && windowPid(d, w) == pid && viewable(d, w)) return w;
     if (depth < 2)
-      if (Window found = findViewableWindow(d, w, name, depth + 1)) return found;
+      if (Window found = findViewableWindow(d, w, name, pid, depth + 1)) return found;
   }
   return 0;
 }
 
-unsigned long centrePixel(Display* d, Window w, const XWindowAttributes& a) {
-  XImage* image = XGetImage(d, w, a.width / 2, a.height / 2, 1, 1, AllPlanes, ZPixmap);
-  if (!image) return 0;
-  const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffffu;
+// The view's pixels as 0xRRGGBB, row by row from the top. The window is raised
+// first: other tests may share the display, and a covered window has no pixels
+// of its own (it repaints once exposed, before a later grab).
+std::vector<unsigned long> grab(Display* d, Window top, Window w, int width, int height) {
+  XRaiseWindow(d, top);
+  XSync(d, False);
+  std::vector<unsigned long> pixels;
+  XImage* image = XGetImage(d, w, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+  if (!image) return pixels;
+  pixels.reserve(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xffffffu);
   XDestroyImage(image);
-  return pixel;
+  return pixels;
+}
+
+int channel(unsigned long pixel, int shift) { return int((pixel >> shift) & 0xffu); }
+
+// Pixels of the red cube (lit, so of any brightness) and of the DUro's blue lines.
+int countReddish(const std::vector<unsigned long>& pixels) {
+  int n = 0;
+  for (unsigned long p : pixels) n += channel(p, 16) > 60 && channel(p, 16) > 2 * channel(p, 8) + 20;
+  return n;
+}
+int countBlue(const std::vector<unsigned long>& pixels) {
+  int n = 0;
+  for (unsigned long p : pixels) n += channel(p, 0) > 180 && channel(p, 16) < 80 && channel(p, 8) < 80;
+  return n;
+}
+int countDifferent(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
+  int n = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+  return n;
+}
+
+// A key press and release on the view, as the server delivers a typed key.
+void sendKey(Display* d, Window w, KeySym key) {
+  XEvent event{};
+  event.xkey.display = d;
+  event.xkey.window = w;
+  event.xkey.root = DefaultRootWindow(d);
+  event.xkey.time = CurrentTime;
+  event.xkey.x = event.xkey.y = 100;
+  event.xkey.x_root = event.xkey.y_root = 100;
+  event.xkey.same_screen = True;
+  event.xkey.keycode = XKeysymToKeycode(d, key);
+  event.type = KeyPress;
+  XSendEvent(d, w, True, KeyPressMask, &event);
+  event.type = KeyRelease;
+  XSendEvent(d, w, True, KeyReleaseMask, &event);
+  XFlush(d);
 }
 
 // Polls `ready` until it is true, the child has ended or the time is up.
@@ -90,21 +161,29 @@ void sendDeleteWindow(Display* d, Window w) {
   XFlush(d);
 }
 
-TEST(MeshviewerProcess, MapsItsWindowWithTheGLViewAndExitsZeroWhenClosed) {
+TEST(MeshviewerProcess, ShowsTheDefaultSceneAndTheDuroAnswersKeysAndExitsZeroWhenClosed) {
   DisplayHandle display(XOpenDisplay(nullptr));
   ASSERT_TRUE(display) << "cannot open the X display: run the GUI tests under a virtual display "
                           "(xvfb-run -a ctest)";
   Display* d = display.get();
+  XSetErrorHandler(ignoreXErrors);
+  TinyScene folder;
+  ASSERT_TRUE(folder.ok());
 
-  // Arguments the toolkit would understand if they were passed on: they are ignored.
+  // The default scene is read relative to the working directory. Arguments the
+  // toolkit would understand if they were passed on are ignored.
+  char here[4096];
+  ASSERT_TRUE(getcwd(here, sizeof here));
+  ASSERT_EQ(chdir(folder.folder().c_str()), 0);
   ChildProcess viewer(MESHVIEWER_PATH, {"-geometry", "100x100+5+5", "-iconic", "any.m"});
+  ASSERT_EQ(chdir(here), 0);
   ASSERT_TRUE(viewer.started()) << "cannot start " << MESHVIEWER_PATH;
 
   // The toolkit maps the main window first and its GL view right after.
   Window top = 0;
   std::vector<Window> children;
   const bool mapped = waitUntil(viewer, 30, [&] {
-    top = findViewableWindow(d, DefaultRootWindow(d), "Mesh viewer");
+    top = findViewableWindow(d, DefaultRootWindow(d), "Mesh viewer", viewer.pid());
     children = top ? childrenOf(d, top) : std::vector<Window>();
     return children.size() == 1 && viewable(d, children[0]);
   });
@@ -123,17 +202,28 @@ TEST(MeshviewerProcess, MapsItsWindowWithTheGLViewAndExitsZeroWhenClosed) {
   EXPECT_EQ(view.y, 55);
   EXPECT_EQ(view.width, 450);
   EXPECT_EQ(view.height, 495);
-  EXPECT_EQ(view.map_state, IsViewable);
 
-  // Until the scene joins it, the view's frame is plain white.
+  // The first draw reads the scene: the red cube and the DUro's blue lines show.
   const Window gl = children[0];
-  EXPECT_TRUE(waitUntil(viewer, 30, [&] { return centrePixel(d, gl, view) == 0xffffffu; }))
-      << "the view's centre pixel is " << std::hex << centrePixel(d, gl, view);
+  std::vector<unsigned long> first;
+  EXPECT_TRUE(waitUntil(viewer, 30, [&] {
+    first = grab(d, top, gl, view.width, view.height);
+    return countReddish(first) > 2000 && countBlue(first) > 100;
+  })) << countReddish(first) << " cube pixels and " << countBlue(first) << " DUro pixels";
+
+  // x looks at the scene from the -x side: the picture changes.
+  sendKey(d, gl, XK_x);
+  std::vector<unsigned long> after;
+  EXPECT_TRUE(waitUntil(viewer, 30, [&] {
+    after = grab(d, top, gl, view.width, view.height);
+    return countDifferent(first, after) > 2000;
+  })) << countDifferent(first, after) << " pixels changed";
 
   sendDeleteWindow(d, top);
   ASSERT_TRUE(viewer.waitForExit(30)) << "the viewer did not end after its window was closed";
   EXPECT_TRUE(viewer.exitedNormally());
   EXPECT_EQ(viewer.exitCode(), 0) << viewer.standardError();
+  EXPECT_EQ(viewer.standardError().find("Bad file"), std::string::npos) << viewer.standardError();
 }
 
 TEST(MeshviewerProcess, WithoutADisplayPrintsOneLineAndExitsOne) {

@@ -22,20 +22,19 @@
 
 #include "app/CameraSteps.h"
 #include "app/MainMenu.h"
+#include "app/MenuCommands.h"
+#include "app/PanelCallbacks.h"
 #include "app/RenderFlags.h"
 #include "app/ViewerUI.h"
 #include "app/ViewerWindow.h"
 #include "app/XDisplay.h"
+#include "SharedUI.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-// The program builds one ViewerUI and never destroys it; the tests share one.
-ViewerUI* builtUI() {
-  static ViewerUI* ui = new ViewerUI;
-  return ui;
-}
+ViewerUI* builtUI() { return sharedUI(); }
 
 class ViewerUITest : public ::testing::Test {
  protected:
@@ -74,6 +73,7 @@ struct Row {
   Fl_Align align;
   Fl_Boxtype downBox;
   Fl_Labeltype labelType;
+  Fl_Callback* callback;  // null: the widget keeps the toolkit's default
 };
 
 const double N = std::nan("");
@@ -82,30 +82,30 @@ constexpr Fl_Labeltype L = FL_NORMAL_LABEL;
 
 // clang-format off
 const Row kTree[] = {
-  // d  kind                  x    y    w    h   label              tooltip                                      type              min     max    step    value slider    box             align            down box     label type
-  {0, "Fl_Double_Window",     0,   0, 586, 552, "Mesh viewer",    nullptr,                                     FL_DOUBLE_WINDOW, N,      N,     N,      N,    N,        FL_FLAT_BOX,     FL_ALIGN_TOP,    FL_NO_BOX,   FL_NO_LABEL},
-  {1, "Fl_Menu_Bar",          0,   0, 115,  30, nullptr,          nullptr,                                     0,                N,      N,     N,      N,    N,        FL_UP_BOX,       FL_ALIGN_CENTER, FL_NO_BOX,   FL_NO_LABEL},
-  {1, "Fl_Group",             0,  49, 125, 506, "Camera controls", nullptr,                                    0,                N,      N,     N,      N,    N,        FL_ENGRAVED_BOX, FL_ALIGN_TOP,    FL_NO_BOX,   L},
-  {2, "Fl_Slider",           16,  56,  95,  25, "Zoom",           "Zoom camera in and out",                    FL_HOR_SLIDER,    0.0001, 0.999, 0.01,   0.5,  0.040404, FL_DOWN_BOX,     FL_ALIGN_BOTTOM, FL_NO_BOX,   L},
-  {2, "Fl_Roller",           45, 360,  75,  20, "Rot. ",          "Set rotation amount for key (j,k,i,m,r,R)", FL_HORIZONTAL,    0,      1,     0.001,  0.2,  N,        FL_UP_BOX,       FL_ALIGN_LEFT,   FL_NO_BOX,   L},
-  {2, "Fl_Dial",             74, 118,  31,  30, "Spin",           "Spin camera",                               FL_NORMAL_DIAL,   0,      1,     0.05,   0,    N,        FL_OVAL_BOX,     FL_ALIGN_BOTTOM, FL_NO_BOX,   L},
-  {2, "Fl_Adjuster",          5, 250, 105,  17, "Move horiz",     "Pan left/right",                            0,                -5,     5,     0.0001, 0,    N,        FL_UP_BOX,       FL_ALIGN_BOTTOM, FL_NO_BOX,   L},
-  {2, "Fl_Adjuster",          5, 284, 105,  17, "Move vertical",  "Camera up/down",                            0,                -5,     5,     0.0001, 0,    N,        FL_UP_BOX,       FL_ALIGN_BOTTOM, FL_NO_BOX,   L},
-  {2, "Fl_Adjuster",          5, 323, 105,  17, "In/Out",         "Move camera in and out",                    0,                -5,     5,     0.0001, 0,    N,        FL_UP_BOX,       FL_ALIGN_BOTTOM, FL_NO_BOX,   L},
-  {2, "Fl_Roller",           45, 385,  75,  15, "Trans.",         "Change translation amount",                 FL_HORIZONTAL,    0,      10,    0.001,  0.1,  N,        FL_UP_BOX,       FL_ALIGN_LEFT,   FL_NO_BOX,   L},
-  {2, "Fl_Button",           24, 405,  65,  25, "Reset",          "Reset camera",                              FL_NORMAL_BUTTON, N,      N,     N,      0,    N,        FL_UP_BOX,       FL_ALIGN_CENTER, FL_NO_BOX,   L},
-  {2, "Fl_Roller",           15,  95,  20,  70, "Up/down",        "Rotate the camera up/down",                 FL_VERTICAL,      -1,     1,     0.01,   0,    N,        FL_UP_BOX,       FL_ALIGN_BOTTOM, FL_NO_BOX,   L},
-  {2, "Fl_Roller",           16, 185,  85,  20, "Rot left/rignt", "Rotate left to right",                      FL_HORIZONTAL,    -1,     1,     0.01,   0,    N,        FL_UP_BOX,       FL_ALIGN_BOTTOM, FL_NO_BOX,   L},
-  {2, "Fl_Button",           10, 435,  95,  25, "Center mesh",    "Center camera on mesh",                     FL_NORMAL_BUTTON, N,      N,     N,      0,    N,        FL_UP_BOX,       FL_ALIGN_CENTER, FL_NO_BOX,   L},
-  {2, "Fl_Button",           10, 464,  95,  25, "Center dots",    "Center camera on dots",                     FL_NORMAL_BUTTON, N,      N,     N,      0,    N,        FL_UP_BOX,       FL_ALIGN_CENTER, FL_NO_BOX,   L},
-  {2, "Fl_Button",            5, 221,  35,  25, "Zero",           "Zero trans sliders",                        FL_NORMAL_BUTTON, N,      N,     N,      0,    N,        FL_UP_BOX,       FL_ALIGN_CENTER, FL_NO_BOX,   L},
-  {2, "Fl_Check_Button",      0, 489,  20,  25, "DUro",           nullptr,                                     FL_TOGGLE_BUTTON, N,      N,     N,      1,    N,        FL_NO_BOX,       kLeftInside,     FL_DOWN_BOX, L},
-  {2, "Fl_Check_Button",      0, 510,  25,  20, "Center obj",     nullptr,                                     FL_TOGGLE_BUTTON, N,      N,     N,      0,    N,        FL_NO_BOX,       kLeftInside,     FL_DOWN_BOX, L},
-  {2, "Fl_Check_Button",      1, 530,  25,  20, "Move mesh",      nullptr,                                     FL_TOGGLE_BUTTON, N,      N,     N,      0,    N,        FL_NO_BOX,       kLeftInside,     FL_DOWN_BOX, L},
-  {1, "Fl_Group",           130,   0, 450,  45, "Dot size",       "Change dot size",                           0,                N,      N,     N,      N,    N,        FL_ENGRAVED_BOX, kLeftInside,     FL_NO_BOX,   L},
-  {2, "Fl_Adjuster",        195,   7,  85,  20, nullptr,          "Change dot size",                           0,                1e-05,  100,   0.001,  0.1,  N,        FL_UP_BOX,       FL_ALIGN_BOTTOM, FL_NO_BOX,   L},
-  {2, "Fl_Check_Button",    284,   6,  25,  25, "Show offsets",   nullptr,                                     FL_TOGGLE_BUTTON, N,      N,     N,      0,    N,        FL_NO_BOX,       kLeftInside,     FL_DOWN_BOX, L},
-  {1, "ViewerWindow",       130,  55, 450, 495, nullptr,          nullptr,                                     FL_WINDOW,        N,      N,     N,      N,    N,        FL_NO_BOX,       FL_ALIGN_TOP,    FL_NO_BOX,   FL_NO_LABEL},
+  // d  kind                  x    y    w    h   label              tooltip                                      type              min     max    step    value slider    box             align            down box     label type  callback
+  {0, "Fl_Double_Window",     0,   0, 586, 552, "Mesh viewer",    nullptr,                                     FL_DOUBLE_WINDOW, N,      N,     N,      N,    N,        FL_FLAT_BOX,     FL_ALIGN_TOP,    FL_NO_BOX,   FL_NO_LABEL, nullptr},
+  {1, "Fl_Menu_Bar",          0,   0, 115,  30, nullptr,          nullptr,                                     0,                N,      N,     N,      N,    N,        FL_UP_BOX,       FL_ALIGN_CENTER, FL_NO_BOX,   FL_NO_LABEL, nullptr},
+  {1, "Fl_Group",             0,  49, 125, 506, "Camera controls", nullptr,                                    0,                N,      N,     N,      N,    N,        FL_ENGRAVED_BOX, FL_ALIGN_TOP,    FL_NO_BOX,   L, nullptr},
+  {2, "Fl_Slider",           16,  56,  95,  25, "Zoom",           "Zoom camera in and out",                    FL_HOR_SLIDER,    0.0001, 0.999, 0.01,   0.5,  0.040404, FL_DOWN_BOX,     FL_ALIGN_BOTTOM, FL_NO_BOX,   L, zoomChanged},
+  {2, "Fl_Roller",           45, 360,  75,  20, "Rot. ",          "Set rotation amount for key (j,k,i,m,r,R)", FL_HORIZONTAL,    0,      1,     0.001,  0.2,  N,        FL_UP_BOX,       FL_ALIGN_LEFT,   FL_NO_BOX,   L, rotationAmountChanged},
+  {2, "Fl_Dial",             74, 118,  31,  30, "Spin",           "Spin camera",                               FL_NORMAL_DIAL,   0,      1,     0.05,   0,    N,        FL_OVAL_BOX,     FL_ALIGN_BOTTOM, FL_NO_BOX,   L, spinChanged},
+  {2, "Fl_Adjuster",          5, 250, 105,  17, "Move horiz",     "Pan left/right",                            0,                -5,     5,     0.0001, 0,    N,        FL_UP_BOX,       FL_ALIGN_BOTTOM, FL_NO_BOX,   L, moveHorizontalChanged},
+  {2, "Fl_Adjuster",          5, 284, 105,  17, "Move vertical",  "Camera up/down",                            0,                -5,     5,     0.0001, 0,    N,        FL_UP_BOX,       FL_ALIGN_BOTTOM, FL_NO_BOX,   L, moveVerticalChanged},
+  {2, "Fl_Adjuster",          5, 323, 105,  17, "In/Out",         "Move camera in and out",                    0,                -5,     5,     0.0001, 0,    N,        FL_UP_BOX,       FL_ALIGN_BOTTOM, FL_NO_BOX,   L, inOutChanged},
+  {2, "Fl_Roller",           45, 385,  75,  15, "Trans.",         "Change translation amount",                 FL_HORIZONTAL,    0,      10,    0.001,  0.1,  N,        FL_UP_BOX,       FL_ALIGN_LEFT,   FL_NO_BOX,   L, translationAmountChanged},
+  {2, "Fl_Button",           24, 405,  65,  25, "Reset",          "Reset camera",                              FL_NORMAL_BUTTON, N,      N,     N,      0,    N,        FL_UP_BOX,       FL_ALIGN_CENTER, FL_NO_BOX,   L, resetPressed},
+  {2, "Fl_Roller",           15,  95,  20,  70, "Up/down",        "Rotate the camera up/down",                 FL_VERTICAL,      -1,     1,     0.01,   0,    N,        FL_UP_BOX,       FL_ALIGN_BOTTOM, FL_NO_BOX,   L, upDownChanged},
+  {2, "Fl_Roller",           16, 185,  85,  20, "Rot left/rignt", "Rotate left to right",                      FL_HORIZONTAL,    -1,     1,     0.01,   0,    N,        FL_UP_BOX,       FL_ALIGN_BOTTOM, FL_NO_BOX,   L, rotateLeftRightChanged},
+  {2, "Fl_Button",           10, 435,  95,  25, "Center mesh",    "Center camera on mesh",                     FL_NORMAL_BUTTON, N,      N,     N,      0,    N,        FL_UP_BOX,       FL_ALIGN_CENTER, FL_NO_BOX,   L, centerMeshPressed},
+  {2, "Fl_Button",           10, 464,  95,  25, "Center dots",    "Center camera on dots",                     FL_NORMAL_BUTTON, N,      N,     N,      0,    N,        FL_UP_BOX,       FL_ALIGN_CENTER, FL_NO_BOX,   L, centerDotsPressed},
+  {2, "Fl_Button",            5, 221,  35,  25, "Zero",           "Zero trans sliders",                        FL_NORMAL_BUTTON, N,      N,     N,      0,    N,        FL_UP_BOX,       FL_ALIGN_CENTER, FL_NO_BOX,   L, zeroPressed},
+  {2, "Fl_Check_Button",      0, 489,  20,  25, "DUro",           nullptr,                                     FL_TOGGLE_BUTTON, N,      N,     N,      1,    N,        FL_NO_BOX,       kLeftInside,     FL_DOWN_BOX, L, duroToggled},
+  {2, "Fl_Check_Button",      0, 510,  25,  20, "Center obj",     nullptr,                                     FL_TOGGLE_BUTTON, N,      N,     N,      0,    N,        FL_NO_BOX,       kLeftInside,     FL_DOWN_BOX, L, centerObjectToggled},
+  {2, "Fl_Check_Button",      1, 530,  25,  20, "Move mesh",      nullptr,                                     FL_TOGGLE_BUTTON, N,      N,     N,      0,    N,        FL_NO_BOX,       kLeftInside,     FL_DOWN_BOX, L, moveMeshToggled},
+  {1, "Fl_Group",           130,   0, 450,  45, "Dot size",       "Change dot size",                           0,                N,      N,     N,      N,    N,        FL_ENGRAVED_BOX, kLeftInside,     FL_NO_BOX,   L, nullptr},
+  {2, "Fl_Adjuster",        195,   7,  85,  20, nullptr,          "Change dot size",                           0,                1e-05,  100,   0.001,  0.1,  N,        FL_UP_BOX,       FL_ALIGN_BOTTOM, FL_NO_BOX,   L, dotSizeChanged},
+  {2, "Fl_Check_Button",    284,   6,  25,  25, "Show offsets",   nullptr,                                     FL_TOGGLE_BUTTON, N,      N,     N,      0,    N,        FL_NO_BOX,       kLeftInside,     FL_DOWN_BOX, L, showOffsetsToggled},
+  {1, "ViewerWindow",       130,  55, 450, 495, nullptr,          nullptr,                                     FL_WINDOW,        N,      N,     N,      N,    N,        FL_NO_BOX,       FL_ALIGN_TOP,    FL_NO_BOX,   FL_NO_LABEL, nullptr},
 };
 // clang-format on
 
@@ -130,8 +130,11 @@ TEST_F(ViewerUITest, WidgetTreeHoldsEveryWidgetInCreationOrder) {
     SCOPED_TRACE("row " + std::to_string(i) + " " + text(row.label) + " (" + row.kind + ")");
     EXPECT_EQ(tree[i].second, row.depth);
     EXPECT_EQ(kindOf(w), row.kind);
-    EXPECT_EQ(w->x(), row.x);
-    EXPECT_EQ(w->y(), row.y);
+    // Showing the window lets the display place it; the children stay put.
+    if (row.depth > 0 || !builtUI()->window->shown()) {
+      EXPECT_EQ(w->x(), row.x);
+      EXPECT_EQ(w->y(), row.y);
+    }
     EXPECT_EQ(w->w(), row.w);
     EXPECT_EQ(w->h(), row.h);
     EXPECT_EQ(text(w->label()), text(row.label));
@@ -140,6 +143,9 @@ TEST_F(ViewerUITest, WidgetTreeHoldsEveryWidgetInCreationOrder) {
     EXPECT_EQ(w->box(), row.box);
     EXPECT_EQ(w->align(), row.align);
     EXPECT_EQ(w->labeltype(), row.labelType);
+    if (row.callback) {
+      EXPECT_EQ(w->callback(), row.callback);
+    }
 
     Fl_Valuator* valuator = dynamic_cast<Fl_Valuator*>(w);
     Fl_Button* button = dynamic_cast<Fl_Button*>(w);
@@ -193,7 +199,8 @@ TEST_F(ViewerUITest, MembersAndCallbacksReachTheUIThroughTheWindowUserData) {
 TEST_F(ViewerUITest, ViewAsksForDoubleBufferedRgbaWithDepth) {
   EXPECT_EQ(ViewerWindow::kGlMode, 26);
   EXPECT_EQ(builtUI()->viewer->mode(), 26);
-  EXPECT_FALSE(builtUI()->viewer->shown()) << "nothing is shown before main shows the window";
+  builtUI();
+  EXPECT_FALSE(sharedUIState().shownWhenBuilt) << "nothing is shown before main shows the window";
 }
 
 TEST_F(ViewerUITest, CameraStepsHoldTheirStartValuesBeforeAndAfterTheUIIsBuilt) {
@@ -206,43 +213,46 @@ TEST_F(ViewerUITest, CameraStepsHoldTheirStartValuesBeforeAndAfterTheUIIsBuilt) 
   }
 }
 
-TEST(MainMenuTable, ItemsShortcutsAndTicksMatchTheRenderFlags) {
+TEST(MainMenuTable, ItemsShortcutsTicksAndCommandsMatchTheRenderFlags) {
   const RenderFlags flags;
+  auto tick = [](bool on) { return FL_MENU_TOGGLE | (on ? FL_MENU_VALUE : 0); };
   const struct {
     const char* label;
     int shortcut;
     int flags;
+    Fl_Callback* command;
   } expected[] = {
-      {"File IO", 0, FL_SUBMENU},
-      {"Read mesh", 0, 0},
-      {"Read mesh texture", 'm', 0},
-      {"Read Inventor", 0, 0},
-      {"Read adtl. mesh", 0, 0},
-      {"Read adtl. mesh texture", 0, 0},
-      {"Read dots", 'd', 0},
-      {"Read curve", 0, 0},
-      {"Re-read curve", 0, 0},
-      {"Read scene", 0, 0},
-      {"Write scene", 0, 0},
-      {nullptr, 0, 0},
-      {"View", 0, FL_SUBMENU},
-      {"Flat shading", 'f', 0},
-      {"Smooth shading", 0, 0},
-      {"Use shading", 's', FL_MENU_TOGGLE | (flags.useShading ? FL_MENU_VALUE : 0)},
-      {"Per vertex color", 0, FL_MENU_TOGGLE | (flags.perVertexColor ? FL_MENU_VALUE : 0)},
-      {"Show edges", 'e', FL_MENU_TOGGLE | (flags.showEdges ? FL_MENU_VALUE : 0)},
-      {"Show dots", 0, FL_MENU_TOGGLE | (flags.showDots ? FL_MENU_VALUE : 0)},
-      {"Show mesh", 0, FL_MENU_TOGGLE | (flags.showMesh ? FL_MENU_VALUE : 0)},
-      {"Show texture", 0, FL_MENU_TOGGLE | (flags.showTexture ? FL_MENU_VALUE : 0)},
-      {"Specular light", 0, FL_MENU_TOGGLE | (flags.specularLight ? FL_MENU_VALUE : 0)},
-      {"Show normals", 0, FL_MENU_TOGGLE | (flags.showNormals ? FL_MENU_VALUE : 0)},
-      {"Show lights", 0, FL_MENU_TOGGLE | (flags.showLights ? FL_MENU_VALUE : 0)},
-      {"Mip mapping", 0, FL_MENU_TOGGLE | (flags.mipMapping ? FL_MENU_VALUE : 0)},
-      {"shadows", 0, FL_MENU_TOGGLE | (flags.shadows ? FL_MENU_VALUE : 0)},
-      {"Use lighting", 's', FL_MENU_TOGGLE | (flags.useLighting ? FL_MENU_VALUE : 0)},
-      {"Alpha blend", 's', FL_MENU_TOGGLE | (flags.alphaBlend ? FL_MENU_VALUE : 0)},
-      {nullptr, 0, 0},
-      {nullptr, 0, 0},
+      {"File IO", 0, FL_SUBMENU, nullptr},
+      {"Read mesh", 0, 0, readMeshCommand},
+      {"Read mesh texture", 'm', 0, readMeshTextureCommand},
+      {"Read Inventor", 0, 0, readInventorCommand},
+      {"Read adtl. mesh", 0, 0, readAdditionalMeshCommand},
+      {"Read adtl. mesh texture", 0, 0, readAdditionalMeshTextureCommand},
+      {"Read dots", 'd', 0, readDotsCommand},
+      {"Read curve", 0, 0, readCurveCommand},
+      {"Re-read curve", 0, 0, rereadCurveCommand},
+      {"Read scene", 0, 0, readSceneCommand},
+      {"Write scene", 0, 0, writeSceneCommand},
+      {nullptr, 0, 0, nullptr},
+      {"View", 0, FL_SUBMENU, nullptr},
+      {"Flat shading", 'f', 0, flatShadingCommand},
+      {"Smooth shading", 0, 0, smoothShadingCommand},
+      {"Use shading", 's', tick(flags.useShading), toggleFlagCommand<&RenderFlags::useShading>},
+      {"Per vertex color", 0, tick(flags.perVertexColor), toggleFlagCommand<&RenderFlags::perVertexColor>},
+      {"Show edges", 'e', tick(flags.showEdges), toggleFlagCommand<&RenderFlags::showEdges>},
+      {"Show dots", 0, tick(flags.showDots), toggleFlagCommand<&RenderFlags::showDots>},
+      {"Show curves", 0, tick(flags.showCurves), toggleFlagCommand<&RenderFlags::showCurves>},
+      {"Show mesh", 0, tick(flags.showMesh), toggleFlagCommand<&RenderFlags::showMesh>},
+      {"Show texture", 0, tick(flags.showTexture), toggleFlagCommand<&RenderFlags::showTexture>},
+      {"Specular light", 0, tick(flags.specularLight), toggleFlagCommand<&RenderFlags::specularLight>},
+      {"Show normals", 0, tick(flags.showNormals), toggleFlagCommand<&RenderFlags::showNormals>},
+      {"Show lights", 0, tick(flags.showLights), toggleFlagCommand<&RenderFlags::showLights>},
+      {"Mip mapping", 0, tick(flags.mipMapping), mipMappingCommand},
+      {"shadows", 0, tick(flags.shadows), shadowsCommand},
+      {"Use lighting", 's', tick(flags.useLighting), toggleFlagCommand<&RenderFlags::useLighting>},
+      {"Alpha blend", 's', tick(flags.alphaBlend), toggleFlagCommand<&RenderFlags::alphaBlend>},
+      {nullptr, 0, 0, nullptr},
+      {nullptr, 0, 0, nullptr},
   };
   for (size_t i = 0; i < std::size(expected); ++i) {
     const Fl_Menu_Item& item = mainMenu[i];
@@ -250,6 +260,8 @@ TEST(MainMenuTable, ItemsShortcutsAndTicksMatchTheRenderFlags) {
     EXPECT_EQ(text(item.label()), text(expected[i].label));
     EXPECT_EQ(item.shortcut(), expected[i].shortcut);
     EXPECT_EQ(item.flags, expected[i].flags);
+    EXPECT_EQ(item.callback(), expected[i].command);
+    EXPECT_EQ(item.user_data(), nullptr);
     EXPECT_EQ(item.labeltype_, FL_NORMAL_LABEL);
     if (item.label()) {
       EXPECT_EQ(item.labelfont(), 0);

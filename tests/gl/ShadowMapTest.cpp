@@ -170,31 +170,52 @@ TEST(ShadowMapSize, PowersOfTwoAboveTheViewOrTheViewItself) {
 }
 
 TEST_F(ShadowMapTest, TheBoxShadowsTheFloorKeepingFourTenthsOfTheDiffuseLightAndNoHighlight) {
+  // A parallel light camera, and a perspective one: a point light above the
+  // box at (0.8, 0, 4), whose shadow spans x -1.8..0.4 and |y| up to 1.
+  Light parallel;
+  parallel.initDirectional(kFromPlusX, Rgb(1, 1, 1), Rgb(1, 1, 1), 1, 0, 0);
+  Light point = parallel;
+  point.type = Light::kPoint;
+  point.position = Point3(0.8, 0, 4);
+  struct Case {
+    const char* name;
+    Light light;
+    std::vector<Point3> hidden, lit;
+  };
+  const Case cases[] = {
+      {"directional", parallel, {std::begin(kShadowed), std::end(kShadowed)}, {std::begin(kLit), std::end(kLit)}},
+      {"point", point, {{-1.1, 0, 0}, {-1.4, 0.6, 0}}, {{1.1, 0, 0}, {1.0, 1.2, 0}, {-1.7, -1.3, 0}}},
+  };
   addFloorAndBox();
-  setLights({kFromPlusX});
-  const std::vector<Point3> points = allPoints();
-  const std::vector<int> shadowed = buildAndDrawAt(points);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene.records[1].visible = true;
+    scene.lights.clear();
+    scene.lights.lights.push(c.light);
+    std::vector<Point3> points = c.hidden;
+    points.insert(points.end(), c.lit.begin(), c.lit.end());
+    const std::vector<int> shadowed = buildAndDrawAt(points);
 
-  // The same floor without the box: ambient, diffuse and specular; without
-  // the specular light; without any light.
-  scene.records[1].visible = false;
-  const std::vector<int> full = buildAndDrawAt(points);
-  setLights({kFromPlusX}, Rgb(0, 0, 0));
-  const std::vector<int> matte = buildAndDrawAt(points);
-  scene.lights.lights[0].on = false;
-  const std::vector<int> ambient = buildAndDrawAt(points);
+    // The same floor without the box: ambient, diffuse and specular; without
+    // the specular light; without any light.
+    scene.records[1].visible = false;
+    const std::vector<int> full = buildAndDrawAt(points);
+    scene.lights.lights[0].specular = Rgb(0, 0, 0);
+    const std::vector<int> matte = buildAndDrawAt(points);
+    scene.lights.lights[0].on = false;
+    const std::vector<int> ambient = buildAndDrawAt(points);
 
-  const size_t hidden = std::size(kShadowed);
-  for (size_t i = 0; i < points.size(); ++i) {
-    const Point3& p = points[i];
-    SCOPED_TRACE("point " + std::to_string(p.x) + ", " + std::to_string(p.y));
-    ASSERT_GT(full[i] - matte[i], 10);     // a highlight to lose
-    ASSERT_GT(matte[i] - ambient[i], 40);  // and diffuse light
-    if (i < hidden) {
-      const double expected = ambient[i] + ShadowMap::kKeptDiffuse * (matte[i] - ambient[i]);
-      EXPECT_NEAR(shadowed[i], expected, 3);
-    } else {
-      EXPECT_NEAR(shadowed[i], full[i], 2);
+    for (size_t i = 0; i < points.size(); ++i) {
+      const Point3& p = points[i];
+      SCOPED_TRACE("point " + std::to_string(p.x) + ", " + std::to_string(p.y));
+      ASSERT_GT(full[i] - matte[i], 10);     // a highlight to lose
+      ASSERT_GT(matte[i] - ambient[i], 40);  // and diffuse light
+      if (i < c.hidden.size()) {
+        const double expected = ambient[i] + ShadowMap::kKeptDiffuse * (matte[i] - ambient[i]);
+        EXPECT_NEAR(shadowed[i], expected, 3);
+      } else {
+        EXPECT_NEAR(shadowed[i], full[i], 2);
+      }
     }
   }
 }

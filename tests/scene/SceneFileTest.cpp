@@ -175,8 +175,11 @@ TEST_F(SceneFile, BadScenesKeepTheCompleteRecordsAndSayWhatWasWrong) {
        "Scene file bad.sc: bad or missing numbers in record 1 (meshes/square.m)\n"},
       {"missing mesh file", "2\n" + good + record("meshes/none.m", kIdentityRows, "0 0 1"), 2,
        "Bad file ./meshes/none.m\n"},
+      {"mesh name is a folder", "2\n" + good + record("meshes/folder.m", kIdentityRows, "0 0 1"), 2,
+       "Bad file ./meshes/folder.m\n"},
       {"no count", "", 0, "Scene file bad.sc: no record count\n"},
   };
+  ASSERT_EQ(mkdir("meshes/folder.m", 0755), 0);
   for (const Case& c : cases) {
     writeFile("bad.sc", sceneHeader() + c.body);
     SceneView s;
