@@ -125,7 +125,7 @@ struct ImageCase {
 
 // Our scenes: the cube and the bunny placed side by side under the default
 // lights (meshes from the test data); a cube with a 64 x 64 checker texture
-// of 2-texel squares under one light at the eye; the same cube in front of a
+// of 2-texel squares and corner alphas of 0.6 under one light at the eye; the same cube in front of a
 // backdrop, lit from the upper left so that its shadow falls on it.
 const char kScene[] = "cube_and_bunny.sc";
 
@@ -137,6 +137,7 @@ const ImageCase kImageCases[] = {
     {"scene_duro_lights", "--duro --lights", kScene, false},
     {"checker_texture", "--texture", "checker_cube.sc", true},
     {"checker_mipmap", "--texture --mipmap", "checker_cube.sc", true},
+    {"checker_blend", "--texture --blend", "checker_cube.sc", true},
     {"backdrop_unshadowed", "", "cube_shadow.sc", true},
     {"backdrop_shadowed", "--shadows", "cube_shadow.sc", true},
     {"bunny_mesh", "", "meshes/bunny.m", false},
@@ -327,6 +328,18 @@ TEST(MeshToolRender, unreadableInputFails) {
     EXPECT_EQ(c.err, r.err) << c.input;
   }
   EXPECT_FALSE(std::ifstream(outputDir() + "never.png").good());
+}
+
+TEST(MeshToolRender, noContextFailsWithItsReason) {
+  // With no EGL driver to be found (the dispatch library reads its driver
+  // list from this variable) no offscreen context can be made.
+  setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/vendor.json", 1);
+  std::string path = outputDir() + testTag() + ".png";
+  RenderRun r = render("meshes/cube_quad.m '" + path + "'");
+  unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(0u, r.err.find("meshtool render: cannot create an offscreen OpenGL context")) << r.err;
+  EXPECT_FALSE(std::ifstream(path).good());
 }
 
 TEST(MeshToolRender, unwritableOutputFails) {
