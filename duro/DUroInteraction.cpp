@@ -132,8 +132,9 @@ void DUroWidget::applyDrag() {
   cam.copyFrom(savedCamera);
 
   // t: the grab's distance from the anchor over the current one, along the
-  // handle. On the perpendicular through the anchor it has no finite value;
-  // then whatever t would scale stays as it was saved.
+  // handle. On the perpendicular through the anchor it has no finite value:
+  // the field-of-view drags clamp the angle that results, the aspect keeps
+  // its saved value (a non-finite xScale would leave nothing to see).
   Vector2 w = handleDirection();
   const double len = length(w);
   if (len >= 1e-12) w = w / len;
@@ -141,7 +142,6 @@ void DUroWidget::applyDrag() {
   const double k1 = dot(grabPoint - anchor, w);
   const double k2 = dot(dragPoint - anchor, w);
   const double t = k1 / k2;
-  const bool ratioFinite = std::isfinite(t);
 
   const double phi = cam.fieldOfView;
   const double f = cam.focusDistance;
@@ -153,15 +153,14 @@ void DUroWidget::applyDrag() {
       if (axisLock == kHorizontal || axisLock == kBoth) cam.moveRight(-dx * h);
       if (axisLock == kVertical || axisLock == kBoth) cam.moveDown(dy * h);
       break;
-    case kFieldOfView:
-      if (ratioFinite) {
-        const double height = cam.height;
-        double angle = 2 * std::atan2(height / (height / std::tan(phi / 2) / t), 1);
-        if (angle > M_PI - 1e-4) angle = M_PI - 1e-4;
-        if (!(angle >= 1e-4)) angle = 1e-4;  // also catches NaN
-        cam.setFieldOfView(angle);
-      }
+    case kFieldOfView: {
+      const double height = cam.height;
+      double angle = 2 * std::atan2(height / (height / std::tan(phi / 2) / t), 1);
+      if (angle > M_PI - 1e-4) angle = M_PI - 1e-4;
+      if (!(angle >= 1e-4)) angle = 1e-4;  // also catches NaN
+      cam.setFieldOfView(angle);
       break;
+    }
     case kRoll:
       cam.orbitAboutFocusPoint(2, std::atan2(dragPoint.y, dragPoint.x) +
                                       (selectedHandle == 3 ? -M_PI / 2 : M_PI / 2));
@@ -186,7 +185,7 @@ void DUroWidget::applyDrag() {
       }
       break;
     case kAspect:
-      if (ratioFinite && std::isfinite(cam.xScale * t)) {
+      if (std::isfinite(cam.xScale * t)) {
         cam.xScale = cam.xScale * t;
         cam.updateProjection();
       }
@@ -196,17 +195,16 @@ void DUroWidget::applyDrag() {
       cam.updateProjection();
       break;
     case kZoom: {
-      // Pulling up moves back, pulling down moves in, never closer than 1 %.
+      // Pulling up moves back, pulling down moves in; the factor on the
+      // distance is floored at 0.01 * f.
       const double g = grabPoint.y <= dragPoint.y ? 1 + 4 * std::fabs(dy)
-                                                  : std::max(1 - std::fabs(dy), 0.01);
+                                                  : std::max(1 - std::fabs(dy), 0.01 * f);
       const double f2 = g * f;
       if (axisLock == kHorizontal) {
-        if (ratioFinite) {
-          double angle = phi * t;
-          if (angle > M_PI - 1e-3) angle = M_PI - 1e-3;
-          if (!(angle >= 1e-4)) angle = 1e-4;  // also catches NaN
-          cam.setFieldOfView(angle);
-        }
+        double angle = phi * t;
+        if (angle > M_PI - 1e-3) angle = M_PI - 1e-3;
+        if (!(angle >= 1e-4)) angle = 1e-4;  // also catches NaN
+        cam.setFieldOfView(angle);
       } else if (axisLock == kVertical) {
         cam.moveBack(f2 - f);
       } else if (axisLock == kBoth) {

@@ -15,8 +15,10 @@ namespace {
 
 // Bytes left between the read position and the end, or -1 when the stream
 // cannot tell. Sizes read from a file are checked against it before anything
-// is allocated.
+// is allocated. A stream that has reached its end or failed has nothing left
+// (tellg cannot tell then, so it must not count as a stream that cannot tell).
 std::streamoff remainingBytes(std::istream& is) {
+  if (!is.good()) return 0;
   std::streampos here = is.tellg();
   if (here < 0) return -1;
   is.seekg(0, std::ios::end);
@@ -188,7 +190,7 @@ bool MeshAppearance::readTexture(std::istream& is, const char* name) {
   components.clear();
   sizes.clear();
   pixels.clear();
-  textureNames.clear();  // the old names stay allocated in OpenGL
+  textureNames.clear();  // readTextureFile deleted the old textures
   if (!is) {
     report(name, "no header");
     return false;
@@ -233,6 +235,7 @@ void MeshAppearance::upload() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   textureNames.setSizeExact(textureCount());
   for (int i = 0; i < textureCount(); ++i) {
+    textureNames[i] = 0;  // stays 0 when no context takes the texture
     glGenTextures(1, &textureNames[i]);
     glBindTexture(GL_TEXTURE_2D, textureNames[i]);
     applyTextureSettings();

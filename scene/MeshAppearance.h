@@ -61,8 +61,9 @@ class MeshAppearance {
   bool fitsMesh() const;
 
   // Textured drawing, one pass over the faces per texture; a face whose
-  // texture index names no texture is not drawn. Must only be called when
-  // fitsMesh() holds. Leave texturing off and blending as the appearance
+  // texture index names no texture is not drawn. Each draws nothing unless
+  // fitsMesh() holds, so callers check it first and draw such a mesh
+  // untextured. They leave texturing off and blending as the appearance
   // asked for it.
   void drawTexturedVertexColors();
   void drawTexturedColor(const Rgb& color);

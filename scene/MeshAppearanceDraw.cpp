@@ -70,6 +70,7 @@ void MeshAppearance::drawFacesOfTexture(int t, const CornerStyle& style) const {
 }
 
 void MeshAppearance::drawTexturedVertexColors() {
+  if (!fitsMesh()) return;
   applyTextureState();
   if (meshDrawOptions.drawFaces) {
     CornerStyle style;
@@ -80,7 +81,7 @@ void MeshAppearance::drawTexturedVertexColors() {
 }
 
 void MeshAppearance::drawTexturedColor(const Rgb& color) {
-  if (!meshDrawOptions.drawFaces) return;
+  if (!meshDrawOptions.drawFaces || !fitsMesh()) return;
   CornerStyle style;
   style.color = &color;
   style.specularAlpha = true;
@@ -94,7 +95,7 @@ void MeshAppearance::drawTexturedColor(const Rgb& color) {
 
 void MeshAppearance::drawTexturedUnit(GLenum unit, const Rgb& color) {
   glCaps.loadEntryPoints();
-  if (!meshDrawOptions.drawFaces) return;
+  if (!meshDrawOptions.drawFaces || !fitsMesh()) return;
   CornerStyle style;
   style.color = &color;
   style.unit = unit;

@@ -110,11 +110,13 @@ bool SceneView::readRecordEntry(std::istream& is, const char* sceneName, int i) 
 void SceneView::readScene(std::istream& is, const char* name) {
   clear();
   bool good = lights.read(is);
-  if (good) {
+  if (!good) {
+    std::cerr << "Scene file " << name << ": bad light block\n";
+  } else {
     Camera::read(is);
     good = bool(is);
+    if (!good) std::cerr << "Scene file " << name << ": bad camera line\n";
   }
-  if (!good) std::cerr << "Scene file " << name << ": bad light block or camera line\n";
   int n = 0;
   if (good && !(is >> n)) {
     std::cerr << "Scene file " << name << ": no record count\n";

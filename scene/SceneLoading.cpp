@@ -1,4 +1,6 @@
 // Reading a mesh, or a mesh with its texture file, into a record.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -9,9 +11,12 @@
 
 namespace {
 
+// A folder opens like a file here, but reading it fails with an error the
+// mesh reader does not survive, so a folder is a file that cannot be opened.
 void openOrReport(std::ifstream& is, const char* name) {
-  is.open(name, std::ios::in | std::ios::binary);
-  if (!is) std::cerr << "Bad file " << name << '\n';
+  struct stat info;
+  if (stat(name, &info) != 0 || !S_ISDIR(info.st_mode)) is.open(name, std::ios::in | std::ios::binary);
+  if (!is.is_open()) std::cerr << "Bad file " << name << '\n';
 }
 
 void storeBox(MeshRecord& r) { r.bboxCentre = r.mesh->boundingBox(r.bboxExtent); }
@@ -34,13 +39,14 @@ void SceneView::readMesh(const char* name, bool additional) {
 }
 
 void SceneView::readMeshTexture(const char* name, bool additional) {
+  // A name too long for the file-name buffers reads like a missing file: the
+  // record is still chosen and current, with an empty mesh.
   MeshFilePair files;
-  if (!deriveMeshFileNames(name, files)) {
-    std::cerr << "Mesh name too long (at most 1020 characters): " << name << '\n';
-    return;
-  }
   std::ifstream is;
-  openOrReport(is, files.mesh);
+  if (deriveMeshFileNames(name, files))
+    openOrReport(is, files.mesh);
+  else
+    std::cerr << "Mesh name too long (at most 1020 characters): " << name << '\n';
   MeshRecord& r = chooseRecord(additional);
   r.mesh->load(is);
   r.appearance->readTextureFile(files.texture);

@@ -5,11 +5,7 @@
 #include "utils/Mesh_ViewerMesh.h"
 
 SceneView::SceneView() {
-  lights.setAmbient(Rgb(0.2, 0.2, 0.2));
-  Rgb grey(0.5, 0.5, 0.5), black(0, 0, 0);
-  lights.addDirectional(Vector3(1, 1, -0.5), grey, black, 1, 0, 0);
-  lights.addDirectional(Vector3(-1, -1, 0.5), grey, black, 1, 0, 0);
-  lights.addSpot(Point3(1, 1.2, 1.25), Vector3(-1, -1, -1.25), grey, grey, 1, 180, 1, 0, 0);
+  lights.addDefaultLights();  // ambient (0.2, 0.2, 0.2) and the three lights of a new scene
   reset();
 }
 
@@ -26,6 +22,10 @@ void SceneView::deleteRecordObjects(MeshRecord& r) {
 void SceneView::clear() {
   for (MeshRecord& r : records) deleteRecordObjects(r);
   records.releaseAll();
+  // The current index and the picked face would name what was just deleted.
+  currentIndex = -1;
+  pickedFace = nullptr;
+  pickWeights.clear();
 }
 
 void SceneView::computeSceneBox() {
@@ -49,6 +49,9 @@ MeshRecord& SceneView::chooseRecord(bool additional) {
     return records.last();
   }
   MeshRecord& last = records.last();
+  // Loading empties the mesh, so a face picked on it would be gone.
+  pickedFace = nullptr;
+  pickWeights.clear();
   if (last.shared) {
     // Refilling the objects of an earlier record would change that record's
     // mesh under its box; the refilled record gets objects of its own.

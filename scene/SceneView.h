@@ -38,8 +38,8 @@ class SceneView : public Camera {
   // The current record's bounding-box centre in world coordinates.
   Point3 currentWorldCentre() const;
   void computeSceneBox();
-  // Deletes every record (shared objects once); the box and the current
-  // index are kept.
+  // Deletes every record (shared objects once) and forgets the current mesh
+  // and the picked face; the scene box is kept.
   void clear();
   // Re-uploads every appearance's textures with or without mip maps.
   void setMipMapping(bool on);

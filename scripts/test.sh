@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the whole project and runs every test, first
-# in a normal build and then in the AddressSanitizer/UBSan build. GUI tests need
+# in a normal build and then in the AddressSanitizer/UBSan build, then runs the
+# file-reader fuzz targets briefly. GUI tests need
 # an X display: without one the suite runs under a virtual display (Xvfb).
 # Exits non-zero on any failure.
 set -euo pipefail
@@ -23,4 +24,7 @@ run_suite() {  # run_suite <build folder> <cmake options...>
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Leak checking stays off: the GL and toolkit libraries keep allocations until exit.
 ASAN_OPTIONS=detect_leaks=0 run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMESHVIEW_SANITIZE=ON -DMESHVIEW_BENCH=OFF
+# A few seconds of every file-reader fuzz target on its corpus, so that a
+# reader that breaks on one of the kept inputs shows here.
+scripts/fuzz.sh 5
 echo "All tests passed."

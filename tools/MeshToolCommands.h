@@ -16,6 +16,8 @@ constexpr int kUsageError = 2;
 
 int runInfo(int argc, char** argv);
 int runConvert(int argc, char** argv);
+int runScene(int argc, char** argv);
+int runRender(int argc, char** argv);
 
 // Reads the mesh file name into mesh as the viewer's "Read mesh" does: the
 // colour preset to (0.5, 0.51, 0.52), then load, which computes the normals.

@@ -11,6 +11,12 @@ namespace {
 const MeshToolCommand kCommands[] = {
     {"info", "info [--validate] FILE...", runInfo},
     {"convert", "convert IN OUT", runConvert},
+    {"scene", "scene IN.sc [OUT.sc]", runScene},
+    {"render",
+     "render [--size WxH] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] [--no-lighting] "
+     "[--no-specular] [--no-vertex-color] [--vertex-color] [--texture] [--mipmap] [--blend] "
+     "[--lights] [--duro] [--shadows] INPUT OUTPUT.png",
+     runRender},
 };
 
 void printUsage(const MeshToolCommand* only) {

@@ -8,7 +8,7 @@
 
 #include "gl/MeshDrawing.h"
 #include "gl/PickFace.h"
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 
 namespace {
 

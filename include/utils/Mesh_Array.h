@@ -14,6 +14,11 @@ class Array {
   Array() = default;
   explicit Array(int n) { setSizeExact(n); }
   Array(const Array& other) { copyFrom(other); }
+  Array(Array&& other) noexcept : capacity_(other.capacity_), items_(other.items_), num_(other.num_) {
+    other.capacity_ = 0;
+    other.items_ = nullptr;
+    other.num_ = 0;
+  }
   Array& operator=(const Array& other) {
     if (this != &other) {
       num_ = 0;

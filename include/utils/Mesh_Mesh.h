@@ -9,7 +9,6 @@
 #include "camera/Vectors.h"
 #include "utils/Mesh_Array.h"
 #include "utils/Mesh_Map.h"
-#include "utils/Mesh_Pqueue.h"
 #include "utils/Mesh_Stack.h"
 
 struct Vertex;
@@ -215,33 +214,17 @@ class EdgeFaces {
   HEdge* herep_;
 };
 
-// Drains a filled Pqueue: records in increasing id order.
+// Records in increasing id order.
 template <typename T>
 class OrderedWalk {
  public:
-  class Iterator {
-   public:
-    explicit Iterator(Pqueue<T*>* pq) : pq_(pq) { ++*this; }
-    Iterator() = default;
-    T* operator*() const { return cur_; }
-    Iterator& operator++() {
-      cur_ = pq_ && !pq_->empty() ? pq_->popMin() : nullptr;
-      return *this;
-    }
-    bool operator!=(const Iterator& o) const { return cur_ != o.cur_; }
-
-   private:
-    Pqueue<T*>* pq_ = nullptr;
-    T* cur_ = nullptr;
-  };
-  explicit OrderedWalk(Pqueue<T*>&& pq) : pq_(std::move(pq)) {}
-  // Single pass: begin() starts draining the queue.
-  Iterator begin() { return Iterator(&pq_); }
-  Iterator end() { return Iterator(); }
-  int num() const { return pq_.num(); }
+  explicit OrderedWalk(Array<T*>&& sorted) : items_(std::move(sorted)) {}
+  T* const* begin() const { return items_.begin(); }
+  T* const* end() const { return items_.end(); }
+  int num() const { return items_.num(); }
 
  private:
-  Pqueue<T*> pq_;
+  Array<T*> items_;
 };
 
 }  // namespace meshiter

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "camera/Camera.h"
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 
 namespace {
 

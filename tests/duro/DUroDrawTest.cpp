@@ -3,7 +3,7 @@
 
 #include "duro/DUroWidget.h"
 
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 
 #include <gtest/gtest.h>
 

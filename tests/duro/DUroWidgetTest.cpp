@@ -175,8 +175,9 @@ TEST_F(DUroFixture, DragModesMoveTheCamera) {
        [](Camera& c) { c.moveDown(-0.5); c.setCenterShift(0, -0.1); }},
       {"dolly zoom", {0.07, 0.47}, 4, false, {{0.07, 0.57}},
        [](Camera& c) { c.setFieldOfView(2 * std::atan(5.0 / 7)); c.moveBack(2); }},
-      {"zoom in stops at 1 % of the distance", {0.07, 0.47}, 4, true, {{0.07, -1.03}},
-       [](Camera& c) { c.moveBack(0.05 - 5); }},
+      // g = 1 - 1.5 is raised to 0.01 * f = 0.05, so the distance becomes 0.25.
+      {"zoom in stops at g = 0.01 f", {0.07, 0.47}, 4, true, {{0.07, -1.03}},
+       [](Camera& c) { c.moveBack(0.25 - 5); }},
   };
   for (const Case& c : cases) {
     cam.reset();
@@ -212,17 +213,23 @@ TEST_F(DUroFixture, DeferredDragDrawsTheSceneFromThePress) {
 }
 
 // With the pointer on the perpendicular through the anchor the ratio of the
-// grab and current distance has a zero denominator: what it scales stays.
-TEST_F(DUroFixture, ZeroRatioDenominatorLeavesTheScaledQuantity) {
+// grab and current distance has a zero denominator. The field-of-view drags
+// clamp the angle that comes out (an infinite ratio opens the view as far as
+// the setter allows, an undefined one closes it); the aspect keeps its value.
+TEST_F(DUroFixture, ZeroRatioDenominatorClampsTheAngleAndKeepsTheAspect) {
+  const double widest = M_PI - 0.01, narrowest = 0.01;
   const struct {
     const char* name;
     Point2 grab;
     bool shift;
     Point2 firstDrag;  // decides the mode and the axis lock
+    bool grabAtAnchor;  // both distances zero: the ratio is 0 / 0
+    double fieldOfView, xScale;
   } cases[] = {
-      {"field of view", {0.2, 0}, false, {0.4, 0}},
-      {"aspect", {0, 0.25}, true, {0, 0.1}},
-      {"zoom by field of view", {0.07, 0.47}, true, {0.27, 0.47}},
+      {"field of view", {0.2, 0}, false, {0.4, 0}, false, widest, 1},
+      {"field of view, 0 / 0", {0.2, 0}, false, {0.4, 0}, true, narrowest, 1},
+      {"aspect", {0, 0.25}, true, {0, 0.1}, false, M_PI / 2, 1},
+      {"zoom by field of view", {0.07, 0.47}, true, {0.27, 0.47}, false, widest, 1},
   };
   for (const auto& c : cases) {
     cam.reset();
@@ -231,10 +238,11 @@ TEST_F(DUroFixture, ZeroRatioDenominatorLeavesTheScaledQuantity) {
     ASSERT_TRUE(press(c.grab, c.shift)) << c.name;
     const Point2 anchor = duro.handleAnchor();  // of the pressed view
     drag(c.firstDrag, c.shift);
+    if (c.grabAtAnchor) duro.grabPoint = anchor;
     duro.dragPoint = anchor;
     duro.applyDrag();
-    EXPECT_EQ(cam.fieldOfView, M_PI / 2) << c.name;
-    EXPECT_EQ(cam.xScale, 1) << c.name;
+    EXPECT_EQ(cam.fieldOfView, c.fieldOfView) << c.name;
+    EXPECT_EQ(cam.xScale, c.xScale) << c.name;
     for (double m : cam.complete.m) EXPECT_TRUE(std::isfinite(m)) << c.name;
     release(c.firstDrag);
   }

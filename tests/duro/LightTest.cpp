@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "duro/LightSet.h"
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gl/GLProcAddress.h"
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
@@ -29,11 +29,11 @@ class HandMesh {
     return f;
   }
   // Specular colour and shininess per vertex, as the appearance holds them.
-  void materials(const Rgb& spec, double shine) {
+  void materials(const Rgb& specularColor, double shine) {
     specular.setSizeExact(mesh.numVertices());
     shininess.setSizeExact(mesh.numVertices());
     for (int i = 0; i < mesh.numVertices(); ++i) {
-      specular[i] = spec;
+      specular[i] = specularColor;
       shininess[i] = shine;
     }
   }

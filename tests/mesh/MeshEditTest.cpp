@@ -169,7 +169,12 @@ TEST(MeshEdit, CoalesceFaces) {
     for (const Ids& f : c.faces) m.createFace(ringOfIds(m, f));
     Edge* e = edgeOf(m, c.a, c.b);
     ASSERT_TRUE(m.legalCoalesceFaces(e)) << c.name;
+    std::vector<std::pair<int, Edge*>> rim;  // the sides the two faces do not share
+    for (Face* f : m.faces(e))
+      for (HEdge* h : m.hedges(f))
+        if (m.isBoundary(h->edge)) rim.emplace_back(h->edge->id, h->edge);
     Face* fn = m.coalesceFaces(e);
+    for (const auto& r : rim) EXPECT_EQ(m.idedge(r.first), r.second) << c.name;
     ASSERT_NE(fn, nullptr) << c.name;
     EXPECT_EQ(allRings(m), c.expected) << c.name;
     EXPECT_EQ(m.numVertices(), c.vertices) << c.name;
@@ -184,9 +189,16 @@ TEST(MeshEdit, CoalesceLegality) {
   EXPECT_TRUE(m.legalCoalesceFaces(edgeOf(m, 1, 3)));
   Mesh open;
   addFace(open, {1, 2, 3});
+  Mesh pillow;  // (1,2,3) and (1,3,4) closed off by one quad: merging would leave two faces on one ring
+  addFace(pillow, {1, 2, 3});
+  addFace(pillow, {1, 3, 4});
+  addFace(pillow, {4, 3, 2, 1});
   StderrCapture capture;
   EXPECT_FALSE(open.legalCoalesceFaces(edgeOf(open, 1, 2)));
-  EXPECT_NE(capture.text().find("assertion warning: assertw(!isBoundary(e))"), std::string::npos);
+  EXPECT_FALSE(pillow.legalCoalesceFaces(edgeOf(pillow, 1, 3)));
+  std::string err = capture.text();
+  EXPECT_NE(err.find("assertion warning: assertw(!isBoundary(e))"), std::string::npos) << err;
+  EXPECT_NE(err.find("assertion warning: coalesce -> non-nice face"), std::string::npos) << err;
 }
 
 TEST(MeshEdit, CollapseLegality) {

@@ -161,6 +161,18 @@ TEST(Mesh, OrderedWalksAndRenumber) {
   EXPECT_TRUE(m.validate());
 }
 
+TEST(Mesh, OrderedWalkOfDenseIdsWithGaps) {
+  Mesh m;
+  for (int i = 0; i < 60; i++) m.createVertex((i * 37) % 61 + 1);  // 60 of the ids 1..61
+  int previous = 0, n = 0;
+  for (Vertex* v : m.orderedVertices()) {
+    EXPECT_GT(v->id, previous);
+    previous = v->id;
+    n++;
+  }
+  EXPECT_EQ(n, 60);
+}
+
 TEST(Mesh, IdsFromTwoToTheTwentyThreeWarnOnce) {
   Mesh m;
   m.createVertex(8388607);

@@ -4,7 +4,7 @@
 
 #include "scene/MeshAppearance.h"
 #include "scene/SceneView.h"
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 #include "tests/scene/SceneFixture.h"
 #include "utils/Mesh_ViewerMesh.h"
 
@@ -88,6 +88,30 @@ TEST_F(SceneDrawing, ATextureShowsOnlyWithShowTexture) {
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 }
 
+TEST_F(SceneDrawing, BlendingUsesTheCornerAlphasAndFacesOfNoTextureAreLeftOut) {
+  // The square split along its diagonal; the upper-left triangle names a
+  // texture the file does not have.
+  writeFile("two.m", "Vertex 1 0 0 0\nVertex 2 1 0 0\nVertex 3 1 1 0\nVertex 4 0 1 0\n"
+                     "Face 1 1 2 3\nFace 2 1 3 4\n");
+  std::string tc = "1 s\n3 0  0 0 0.5  1 0 0.5  1 1 0.5\n3 7  0 0 1  1 1 1  0 1 1\n1\n4 4 3\n";
+  for (int i = 0; i < 16; ++i) tc += std::string("\xff\x00\x00", 3);
+  writeFile("two.tc", tc);
+  scene.readMeshTexture("two.m", true);
+  scene.records[0].transform = Matrix4::translation(Vector3(-0.5, -0.5, 0));
+  flags.showTexture = true;
+  flags.alphaBlend = true;
+  flags.useLighting = false;
+  drawFrame();
+  // Lower right: half of the red texture over the white background.
+  HeadlessGL::Rgba half = gl.pixel(kSize / 2 + 3, kSize / 2 - 3);
+  EXPECT_NEAR(half.g, 128, 3);
+  EXPECT_NEAR(half.b, 128, 3);
+  EXPECT_GT(half.r, half.g);
+  EXPECT_TRUE(glIsEnabled(GL_BLEND));
+  // Upper left: not drawn at all.
+  EXPECT_TRUE(isWhite(gl.pixel(kSize / 2 - 3, kSize / 2 + 3)));
+}
+
 TEST_F(SceneDrawing, ARefilledRecordWhoseTextureArraysNoLongerFitIsDrawnUntextured) {
   writeFile("sq.m", square());
   writeFile("sq.tc", redSquareTexture());
@@ -105,6 +129,28 @@ TEST_F(SceneDrawing, ARefilledRecordWhoseTextureArraysNoLongerFitIsDrawnUntextur
   HeadlessGL::Rgba p = gl.pixel(kSize / 2 + 2, kSize / 2 + 2);
   EXPECT_FALSE(isWhite(p));
   EXPECT_GT(p.g, 0);  // the vertex colours, not the red texture
+  // Called directly, as the shadow pass does, the textured variants draw nothing.
+  scene.beginFrame(Rgb(1, 1, 1), false);
+  MeshAppearance& a = *scene.records[0].appearance;
+  a.drawTexturedVertexColors();
+  a.drawTexturedColor(Rgb(1, 1, 1));
+  a.drawTexturedUnit(GL_TEXTURE0, Rgb(1, 1, 1));
+  glFinish();
+  EXPECT_TRUE(isWhite(gl.pixel(kSize / 2 + 2, kSize / 2 + 2)));
+}
+
+TEST_F(SceneDrawing, TheShadowPassVariantGivesTheCoordinatesToItsTextureUnit) {
+  writeFile("sq.m", square());
+  writeFile("sq.tc", redSquareTexture());
+  scene.readMeshTexture("sq", true);
+  scene.beginFrame(Rgb(1, 1, 1), false);
+  scene.records[0].appearance->drawTexturedUnit(GL_TEXTURE0, Rgb(1, 1, 1));
+  glFinish();
+  // The square spans 0..1, a tenth of the half view at distance 5.
+  HeadlessGL::Rgba p = gl.pixel(kSize / 2 + 5, kSize / 2 + 5);
+  EXPECT_EQ(p.r, 255);
+  EXPECT_EQ(p.g, 0);
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
 }
 
 TEST_F(SceneDrawing, HiddenRecordsAreNotDrawnAndEdgesAloneNeedNoShading) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "gl/HeadlessGL.h"
 #include "scene/MeshAppearance.h"
 #include "scene/SceneView.h"
 #include "tests/scene/SceneFixture.h"
@@ -111,9 +112,12 @@ TEST_F(SceneFile, ACountOfZeroStillReadsTheLightsAndTheCamera) {
 
   SceneView s;
   s.readMesh("meshes/tri.m", true);  // replaced by the empty scene
+  ASSERT_EQ(s.currentIndex, 0);
   EXPECT_EQ(readScene(s, "empty.sc"), "");
   EXPECT_EQ(errors, "");
   EXPECT_EQ(s.records.num(), 0);
+  EXPECT_EQ(s.currentIndex, -1);  // nothing left to be current
+  EXPECT_EQ(s.pickedFace, nullptr);
   EXPECT_EQ(s.lights.countOn(), 2);
   EXPECT_EQ(s.position(), Point3(0, 0, 9));
 }
@@ -171,8 +175,11 @@ TEST_F(SceneFile, BadScenesKeepTheCompleteRecordsAndSayWhatWasWrong) {
        "Scene file bad.sc: bad or missing numbers in record 1 (meshes/square.m)\n"},
       {"missing mesh file", "2\n" + good + record("meshes/none.m", kIdentityRows, "0 0 1"), 2,
        "Bad file ./meshes/none.m\n"},
+      {"mesh name is a folder", "2\n" + good + record("meshes/folder.m", kIdentityRows, "0 0 1"), 2,
+       "Bad file ./meshes/folder.m\n"},
       {"no count", "", 0, "Scene file bad.sc: no record count\n"},
   };
+  ASSERT_EQ(mkdir("meshes/folder.m", 0755), 0);
   for (const Case& c : cases) {
     writeFile("bad.sc", sceneHeader() + c.body);
     SceneView s;
@@ -187,12 +194,48 @@ TEST_F(SceneFile, BadScenesKeepTheCompleteRecordsAndSayWhatWasWrong) {
   }
 }
 
-TEST_F(SceneFile, ABrokenLightBlockReadsNoRecords) {
+TEST_F(SceneFile, ABrokenLightBlockOrCameraLineReadsNoRecords) {
   writeFile("bad.sc", "LIGHTS\n0.2 0.2 0.2 t x\n1\nmeshes/tri.m\n");
   SceneView s;
   EXPECT_EQ(readScene(s, "bad.sc"), "");
-  EXPECT_EQ(errors, "Scene file bad.sc: bad light block or camera line\n");
+  EXPECT_EQ(errors, "Scene file bad.sc: bad light block\n");
   EXPECT_EQ(s.records.num(), 0);
+  std::ostringstream lights;
+  s.lights.write(lights);
+  writeFile("bad.sc", lights.str() + "0 0 5 0 0 0 1 5 x\n1\nmeshes/tri.m\n");
+  EXPECT_EQ(readScene(s, "bad.sc"), "");
+  EXPECT_EQ(errors, "Scene file bad.sc: bad camera line\n");
+  EXPECT_EQ(s.records.num(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The repository's default scene, read from the repository root as the
+// viewer reads it on its first draw.
+TEST(DefaultScene, ReadsEveryRecordWithTheRepeatedCrateShared) {
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(MESHVIEW_SOURCE_DIR), 0);
+  HeadlessGL gl(8, 8);  // the floor's texture is uploaded
+  ASSERT_TRUE(gl.ok()) << gl.error();
+  SceneView s;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  s.readScene("./meshes/room.sc");
+  std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(chdir(cwd), 0);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(out.substr(0, out.find('\n')), "meshes/floor.m");
+  ASSERT_EQ(s.records.num(), 8);
+  EXPECT_TRUE(s.records[3].shared);
+  EXPECT_EQ(s.records[3].mesh, s.records[2].mesh);
+  EXPECT_EQ(s.records[0].appearance->textureCount(), 1);
+  EXPECT_TRUE(s.records[0].appearance->fitsMesh());
+  EXPECT_EQ(s.records[3].transform[0], 0.5);
+  EXPECT_EQ(s.records[7].color, Rgb(0.6, 0.35, 0.75));
+  EXPECT_EQ(s.currentIndex, 7);
 }
 
 }  // namespace

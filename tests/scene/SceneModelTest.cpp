@@ -4,7 +4,7 @@
 #include "app/CameraSteps.h"
 #include "scene/MeshAppearance.h"
 #include "scene/SceneView.h"
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 #include "tests/scene/SceneFixture.h"
 #include "utils/Mesh_ViewerMesh.h"
 
@@ -138,6 +138,7 @@ TEST_F(SceneModel, ClearingASharedRecordDeletesItsObjectsOnce) {
 
 TEST_F(SceneModel, ReadMeshThreeTimesRefillsOneRecordInPlace) {
   addMesh(triangle(0));
+  ASSERT_TRUE(scene.pick(Point2(kCentrePixel, kCentrePixel)));
   scene.records[0].transform = Matrix4::translation(Vector3(1, 2, 3));
   writeFile("two.m", triangle(0) + "Vertex 4 0 -3 0\nFace 2 2 1 4\n");
   scene.readMesh("two.m", false);
@@ -150,6 +151,7 @@ TEST_F(SceneModel, ReadMeshThreeTimesRefillsOneRecordInPlace) {
   EXPECT_EQ(scene.records[0].transform, Matrix4::translation(Vector3(1, 2, 3)));
   EXPECT_EQ(scene.records[0].color, Rgb(0.5, 0.51, 0.52));
   EXPECT_EQ(scene.currentIndex, 0);
+  EXPECT_EQ(scene.pickedFace, nullptr);  // the picked face went with the old mesh
   // The scene box is that of the placed mesh.
   EXPECT_EQ(scene.sceneCentre, Point3(3, 4, 3));
 }
@@ -191,6 +193,16 @@ TEST_F(SceneModel, MeshTextureNamesAllReadTheSameTwoFiles) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "No texture!\n");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Bad file a/missing.m\n");
   EXPECT_EQ(s.records.num(), 1);  // still appended, and current
+  EXPECT_EQ(s.currentIndex, 0);
+  // A name too long for the file-name buffers reads like a missing file.
+  std::string tooLong(1021, 'n');
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  s.readMeshTexture(tooLong.c_str(), false);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "No texture!\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Mesh name too long (at most 1020 characters): " + tooLong + "\n");
+  EXPECT_EQ(s.records.num(), 1);
+  EXPECT_EQ(s.records[0].mesh->numVertices(), 0);
   EXPECT_EQ(s.currentIndex, 0);
 }
 

@@ -1,4 +1,4 @@
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 
 #include <gtest/gtest.h>
 

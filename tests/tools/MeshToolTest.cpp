@@ -104,12 +104,18 @@ TEST(MeshTool, convertWritesTheMeshAsM) {
 }
 
 TEST(MeshTool, usageErrors) {
+  const std::string all =
+      "usage: meshtool info [--validate] FILE...\nusage: meshtool convert IN OUT\n"
+      "usage: meshtool scene IN.sc [OUT.sc]\n"
+      "usage: meshtool render [--size WxH] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] "
+      "[--no-lighting] [--no-specular] [--no-vertex-color] [--vertex-color] [--texture] [--mipmap] "
+      "[--blend] [--lights] [--duro] [--shadows] INPUT OUTPUT.png\n";
   struct Case {
     const char* args;
-    const char* usage;
+    std::string usage;
   } cases[] = {
-      {"", "usage: meshtool info [--validate] FILE...\nusage: meshtool convert IN OUT\n"},
-      {"frobnicate x", "usage: meshtool info [--validate] FILE...\nusage: meshtool convert IN OUT\n"},
+      {"", all},
+      {"frobnicate x", all},
       {"info", "usage: meshtool info [--validate] FILE...\n"},
       {"info --validate", "usage: meshtool info [--validate] FILE...\n"},
       {"convert a.m", "usage: meshtool convert IN OUT\n"},

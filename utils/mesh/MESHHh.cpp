@@ -1,6 +1,7 @@
 #include "utils/Mesh_Hh.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +14,9 @@ int getenvInt(const char* name) {
   const char* s = std::getenv(name);
   if (!s) return 0;
   if (std::strchr("0nNfF", s[0]) && s[0]) return 0;
-  int v = std::atoi(s);
-  return v < 1 ? 1 : v;
+  long v = std::strtol(s, nullptr, 10);
+  if (v > INT_MAX) v = INT_MAX;
+  return v < 1 ? 1 : int(v);
 }
 
 static const char* baseName(const char* path) {

@@ -1,5 +1,8 @@
 #include "utils/Mesh_Mesh.h"
 
+#include <algorithm>
+#include <climits>
+
 int meshDebugLevel = getenvInt("DEBUG");
 
 Mesh::Mesh() = default;
@@ -311,22 +314,46 @@ EdgesByVertices::Iterator& EdgesByVertices::Iterator::operator++() {
 
 }  // namespace meshiter
 
-// Queues every record at priority = its id. Ids from 2^23 on (beyond what a
-// single-precision number holds exactly) are flagged once; they are still
-// queued.
+// Every record of the range in increasing id order. Ids from 2^23 on (beyond
+// what a single-precision number holds exactly) are flagged once; they are
+// still ordered. Ids are unique, so any ordering by id gives the same walk:
+// dense ids are placed by index in linear time, others are sorted.
 template <typename T, typename Range>
 static meshiter::OrderedWalk<T> orderById(const Range& range, int n, bool isVertex) {
-  Pqueue<T*> pq(n);
+  Array<T*> items;
+  items.setSizeExact(n);
+  items.clear();
+  int minId = INT_MAX, maxId = INT_MIN;
   for (T* x : range) {
     int vi = x->id, fi = x->id;
     if (isVertex)
       assertw1(vi<(1<<23));
     else
       assertw1(fi<(1<<23));
-    pq.pushUnsorted(x, x->id);
+    items.push(x);
+    minId = std::min(minId, x->id);
+    maxId = std::max(maxId, x->id);
   }
-  pq.heapify();
-  return meshiter::OrderedWalk<T>(std::move(pq));
+  int count = items.num();
+  bool placed = false;
+  if (count > 1 && (long(maxId) - minId) < 4L * count) {
+    Array<T*> slots;
+    slots.setSizeExact(maxId - minId + 1);
+    std::fill(slots.begin(), slots.end(), nullptr);
+    placed = true;
+    for (T* x : items) {
+      T*& slot = slots[x->id - minId];
+      if (slot) placed = false;  // a repeated id: fall back to sorting
+      slot = x;
+    }
+    if (placed) {
+      int k = 0;
+      for (T* x : slots)
+        if (x) items[k++] = x;
+    }
+  }
+  if (!placed) std::stable_sort(items.begin(), items.end(), [](const T* a, const T* b) { return a->id < b->id; });
+  return meshiter::OrderedWalk<T>(std::move(items));
 }
 
 meshiter::OrderedWalk<Vertex> Mesh::orderedVertices() const {
