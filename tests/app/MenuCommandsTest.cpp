@@ -1,0 +1,282 @@
+// The menu commands through the real menu bar: every File IO command with a
+// replaced file chooser (cancel, a chosen name, the name memories, the redraw
+// rules), the View toggles with their tick marks, and the shortcut keys.
+
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SharedUI.h"
+#include "TinyScene.h"
+#include "app/MainMenu.h"
+#include "app/MenuCommands.h"
+#include "gl/MeshDrawing.h"
+
+namespace {
+
+// Stands in for the modal file dialog: records every question and answers
+// with the name set beforehand, or cancels when there is none.
+struct ChooserCall {
+  std::string prompt, pattern, start;
+};
+std::vector<ChooserCall> chooserCalls;
+std::string chooserAnswer;
+bool chooserCancels = true;
+
+char* scriptedChooser(const char* prompt, const char* pattern, const char* start, int relative) {
+  EXPECT_EQ(relative, 0);
+  chooserCalls.push_back({prompt, pattern, start});
+  static char answer[1024];
+  if (chooserCancels) return nullptr;
+  std::snprintf(answer, sizeof answer, "%s", chooserAnswer.c_str());
+  return answer;
+}
+
+class MenuCommands : public ViewerFixture {
+ protected:
+  void SetUp() override {
+    ViewerFixture::SetUp();
+    menuBar = static_cast<Fl_Menu_Bar*>(ui->window->child(0));
+    // The tick marks live in the shared table: each test leaves them as it found them.
+    for (int i = 0; i < kMenuItems; ++i) savedFlags[i] = mainMenu[i].flags;
+    savedFlatShading = meshDrawOptions.flatShading;
+    realChooser = chooseFile;
+    chooseFile = scriptedChooser;
+    chooserCalls.clear();
+    chooserCancels = true;
+  }
+  void TearDown() override {
+    chooseFile = realChooser;
+    for (int i = 0; i < kMenuItems; ++i) mainMenu[i].flags = savedFlags[i];
+    meshDrawOptions.flatShading = savedFlatShading;
+  }
+
+  const Fl_Menu_Item* item(const char* path) {
+    const Fl_Menu_Item* found = menuBar->find_item(path);
+    EXPECT_NE(found, nullptr) << path;
+    return found;
+  }
+  // Chooses the item as the menu does when the user picks it.
+  void pick(const char* path) {
+    drawNow();
+    menuBar->picked(item(path));
+  }
+  // Picks a File IO item, answering the chooser with name (or cancelling).
+  void pickFile(const char* path, const std::string* name) {
+    chooserCancels = name == nullptr;
+    if (name) chooserAnswer = *name;
+    pick(path);
+  }
+
+  Fl_Menu_Bar* menuBar = nullptr;
+  FileChooser realChooser = nullptr;
+  static constexpr int kMenuItems = 31;
+  int savedFlags[kMenuItems] = {};
+  bool savedFlatShading = false;
+};
+
+const std::string kCube = MESHVIEW_TESTDATA "/meshes/cube_quad.m";
+
+TEST_F(MenuCommands, FileCommandsAskTheirQuestionsRememberNamesAndRedrawAsTheyShould) {
+  TinyScene folder;
+  ASSERT_TRUE(folder.ok());
+  const std::string dots = folder.path("dots.txt"), curve = folder.path("curve.crv");
+  const std::string written = folder.path("written.sc");
+  std::ofstream(dots) << "-2 5 1 2 3 6 4 5 6\n";
+  std::ofstream(curve) << "3 12\n0 1 2 3 4 5 6 7 8 9 10 11\n0 0 0 1 1 1 2 2 2 3 3 3 4 4 4 5 5 5 6 6 6\n";
+
+  // What each command leaves when it has read the name the chooser gave it.
+  const std::function<void()> none = [] {};
+  const struct {
+    const char* path;
+    const char* prompt;
+    const char* pattern;
+    bool remembers;  // else it always starts in ./meshes/
+    bool redrawsOnCancel;
+    bool redrawsAfterReading;
+    std::string name;
+    std::function<void()> check;
+  } commands[] = {
+      {"File IO/Read mesh", "Mesh name?", "*.m", true, true, true, kCube,
+       [&] {
+         EXPECT_EQ(viewer->scene.records.num(), 1);
+         EXPECT_DOUBLE_EQ(viewer->dotSize, 0.05 * 2);
+       }},
+      {"File IO/Read mesh texture", "Mesh name?", "*.m", true, false, true, kCube,
+       [&] { EXPECT_EQ(viewer->scene.records.num(), 1) << "refills the last record"; }},
+      {"File IO/Read Inventor", "Inventor file name?", "*.iv", true, false, true, kCube,
+       [&] {
+         EXPECT_EQ(viewer->scene.records.num(), 2);
+         EXPECT_DOUBLE_EQ(viewer->dotSize, 1.0) << "the dot size is kept";
+       }},
+      {"File IO/Read adtl. mesh", "Mesh name?", "*.m", false, false, true, kCube,
+       [&] { EXPECT_EQ(viewer->scene.records.num(), 2); }},
+      {"File IO/Read adtl. mesh texture", "Mesh name?", "*.m", false, false, true, kCube,
+       [&] { EXPECT_EQ(viewer->scene.records.num(), 2); }},
+      {"File IO/Read dots", "Dots name?", "*.txt", true, false, true, dots,
+       [&] {
+         ASSERT_EQ(viewer->dots.num(), 2);
+         EXPECT_EQ(viewer->dots[1].id, 6);
+       }},
+      {"File IO/Read curve", "Curve name?", "*.crv", true, true, true, curve,
+       [&] {
+         ASSERT_EQ(viewer->curves.num(), 1);
+         EXPECT_EQ(viewer->curves[0]->controlPoints.num(), 7);
+       }},
+      {"File IO/Re-read curve", "Curve name?", "*.crv", true, true, true, curve,
+       [&] { EXPECT_EQ(viewer->curves.num(), 1) << "with no curve it reads one"; }},
+      {"File IO/Read scene", "Scene name?", "*.sc", false, false, false, folder.path("meshes/room.sc"),
+       [&] {
+         EXPECT_EQ(viewer->scene.records.num(), 1);
+         EXPECT_FALSE(viewer->flags.perVertexColor);
+       }},
+      {"File IO/Write scene", "Scene name?", "*.sc", false, false, false, written,
+       [&] {
+         std::ifstream is(written);
+         std::string first;
+         EXPECT_TRUE(is >> first) << "nothing written";
+         EXPECT_EQ(first, "LIGHTS");
+       }},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.path);
+    resetView();
+    // The additional readers start from a scene holding one mesh.
+    const std::string path = c.path;
+    if (path.find("adtl") != std::string::npos || path.find("Inventor") != std::string::npos)
+      viewer->readMesh(kCube.c_str(), false);
+    viewer->dotSize = 1.0;
+    chooserCalls.clear();
+    const std::string start = c.remembers ? "./" : "./meshes/";
+
+    pickFile(c.path, nullptr);
+    EXPECT_EQ(redrawAsked(), c.redrawsOnCancel);
+    ASSERT_EQ(chooserCalls.size(), 1u);
+    EXPECT_EQ(chooserCalls[0].prompt, c.prompt);
+    EXPECT_EQ(chooserCalls[0].pattern, c.pattern);
+    EXPECT_EQ(chooserCalls[0].start, start) << "first use";
+
+    pickFile(c.path, &c.name);
+    EXPECT_EQ(redrawAsked(), c.redrawsAfterReading);
+    c.check();
+
+    // A cancel keeps the memory; the next question starts from the name chosen.
+    pickFile(c.path, nullptr);
+    pickFile(c.path, nullptr);
+    ASSERT_EQ(chooserCalls.size(), 4u);
+    EXPECT_EQ(chooserCalls[1].start, start);
+    EXPECT_EQ(chooserCalls[3].start, c.remembers ? c.name : start);
+  }
+  EXPECT_EQ(chooserCalls.size(), 4u);
+}
+
+TEST_F(MenuCommands, CurvesAreAppendedOrTheLastOneRefilled) {
+  TinyScene folder;
+  const std::string a = folder.path("a.crv"), b = folder.path("b.crv");
+  std::ofstream(a) << "0 3\n0 1 2\n1 1 1\n";
+  std::ofstream(b) << "0 4\n0 1 2 3\n1 1 1 2 2 2\n";
+  pickFile("File IO/Read curve", &a);
+  pickFile("File IO/Read curve", &a);
+  pickFile("File IO/Re-read curve", &b);
+  ASSERT_EQ(viewer->curves.num(), 2);
+  EXPECT_EQ(viewer->curves[0]->knots.num(), 3) << "the first curve stays";
+  EXPECT_EQ(viewer->curves[1]->knots.num(), 4) << "the second is replaced";
+  EXPECT_EQ(viewer->curves[1]->controlPoints.num(), 2);
+}
+
+TEST_F(MenuCommands, ViewTogglesFlipTheirFlagAndTickAndRedraw) {
+  const struct {
+    const char* path;
+    bool RenderFlags::*member;
+  } toggles[] = {
+      {"View/Use shading", &RenderFlags::useShading},
+      {"View/Per vertex color", &RenderFlags::perVertexColor},
+      {"View/Show edges", &RenderFlags::showEdges},
+      {"View/Show dots", &RenderFlags::showDots},
+      {"View/Show curves", &RenderFlags::showCurves},
+      {"View/Show mesh", &RenderFlags::showMesh},
+      {"View/Show texture", &RenderFlags::showTexture},
+      {"View/Specular light", &RenderFlags::specularLight},
+      {"View/Show normals", &RenderFlags::showNormals},
+      {"View/Show lights", &RenderFlags::showLights},
+      {"View/Mip mapping", &RenderFlags::mipMapping},
+      {"View/shadows", &RenderFlags::shadows},
+      {"View/Use lighting", &RenderFlags::useLighting},
+      {"View/Alpha blend", &RenderFlags::alphaBlend},
+  };
+  for (const auto& t : toggles) {
+    SCOPED_TRACE(t.path);
+    for (int round = 0; round < 2; ++round) {
+      const RenderFlags before = viewer->flags;
+      const bool ticked = item(t.path)->value() != 0;
+      EXPECT_EQ(ticked, before.*t.member) << "the tick agrees with the flag";
+      pick(t.path);
+      EXPECT_EQ(viewer->flags.*t.member, !(before.*t.member));
+      EXPECT_EQ(item(t.path)->value() != 0, !ticked);
+      EXPECT_TRUE(redrawAsked());
+      RenderFlags others = viewer->flags;
+      others.*t.member = before.*t.member;
+      EXPECT_EQ(std::memcmp(&others, &before, sizeof before), 0) << "only this flag changes";
+    }
+  }
+}
+
+TEST_F(MenuCommands, FlatAndSmoothShadingSetTheDrawingOptionWithoutATick) {
+  pick("View/Flat shading");
+  pick("View/Flat shading");
+  EXPECT_TRUE(meshDrawOptions.flatShading);
+  EXPECT_EQ(item("View/Flat shading")->value(), 0);
+  EXPECT_TRUE(redrawAsked());
+  pick("View/Smooth shading");
+  EXPECT_FALSE(meshDrawOptions.flatShading);
+}
+
+TEST_F(MenuCommands, ReadingASceneTurnsPerVertexColourOffWhileItsItemStaysTicked) {
+  TinyScene folder;
+  const std::string room = folder.path("meshes/room.sc");
+  pickFile("File IO/Read scene", &room);
+  EXPECT_FALSE(viewer->flags.perVertexColor);
+  EXPECT_NE(item("View/Per vertex color")->value(), 0);
+  pick("View/Per vertex color");
+  EXPECT_TRUE(viewer->flags.perVertexColor);
+  EXPECT_EQ(item("View/Per vertex color")->value(), 0);
+}
+
+// Keys typed over the main window, as the toolkit hands them round as shortcuts.
+TEST_F(MenuCommands, TheKeySTogglesUseShadingOnlyAndMOverTheViewTurnsTheCamera) {
+  auto typeKey = [&](int key, int x, int y) {
+    static char typed[2];
+    typed[0] = char(key);
+    Fl::e_keysym = key;
+    Fl::e_state = 0;
+    Fl::e_text = typed;
+    Fl::e_length = 1;
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_x_root = ui->window->x_root() + x;
+    Fl::e_y_root = ui->window->y_root() + y;
+    return Fl::handle(FL_SHORTCUT, ui->window);
+  };
+  const RenderFlags before = viewer->flags;
+  EXPECT_NE(typeKey('s', 60, 300), 0);  // over the camera panel
+  EXPECT_FALSE(viewer->flags.useShading);
+  EXPECT_EQ(viewer->flags.useLighting, before.useLighting);
+  EXPECT_EQ(viewer->flags.alphaBlend, before.alphaBlend);
+  EXPECT_EQ(item("View/Use shading")->value(), 0);
+  EXPECT_NE(item("View/Use lighting")->value(), 0);
+  EXPECT_EQ(item("View/Alpha blend")->value(), 0);
+
+  const Vector3 direction = viewer->scene.viewDirection();
+  EXPECT_NE(typeKey('m', 300, 300), 0);  // over the view
+  EXPECT_TRUE(chooserCalls.empty()) << "the view took the key, not Read mesh texture";
+  EXPECT_NE(viewer->scene.viewDirection(), direction);
+}
+
+}  // namespace

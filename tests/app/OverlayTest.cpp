@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -12,7 +13,20 @@
 #include "app/DotDrawing.h"
 #include "support/HeadlessGL.h"
 
+// Last: Xlib's macros (None, Bool) clash with the test framework.
+#include <FL/x.H>
+
+// The toolkit's own: releases its GL context and forgets it, so that it makes
+// it current again for the next draw of a view.
+void fl_no_gl_context();
+
 namespace {
+
+// A view drawn earlier in this process leaves its GLX context current, and an
+// offscreen context cannot be made current on top of it.
+void releaseViewContext() {
+  if (fl_display) fl_no_gl_context();
+}
 
 // A curve file of order parameter k with `knots` uniform knots and `points`
 // control points (i, i * i / 10, 0).
@@ -103,8 +117,10 @@ Feedback drawInFeedback(const Array<BSplineCurve*>& curves) {
 
 class CurveDrawing : public ::testing::Test {
  protected:
+  CurveDrawing() { releaseViewContext(); }
   void SetUp() override {
-    ASSERT_TRUE(gl.ok()) << gl.error();
+    gl = std::make_unique<HeadlessGL>(16, 16);
+    ASSERT_TRUE(gl->ok()) << gl->error();
     // Everything from -20 to 20 is inside the view, so nothing is clipped.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -121,7 +137,7 @@ class CurveDrawing : public ::testing::Test {
     readCurveFile(*curves.last(), is);
     return curves.last();
   }
-  HeadlessGL gl{16, 16};
+  std::unique_ptr<HeadlessGL> gl;
   Array<BSplineCurve*> curves;
 };
 
@@ -157,6 +173,7 @@ TEST_F(CurveDrawing, ColoursAreRedGreenBlackAndLaterCurvesKeepBlack) {
 }
 
 TEST(DotDrawing, OctahedraInTheirColoursWithOffsetLinesAndLightingLeftOn) {
+  releaseViewContext();
   HeadlessGL gl(64, 64);
   ASSERT_TRUE(gl.ok()) << gl.error();
   glClearColor(1, 1, 1, 1);
