@@ -222,6 +222,7 @@ class OrderedWalk {
   T* const* begin() const { return items_.begin(); }
   T* const* end() const { return items_.end(); }
   int num() const { return items_.num(); }
+  const Array<T*>& array() const { return items_; }
 
  private:
   Array<T*> items_;

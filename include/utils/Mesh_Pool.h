@@ -22,14 +22,21 @@ class Pool {
   void* alloc() {
     if (!h) allocChunk();
     Link* r = h;
-    if (r) h = r->next;
+    if (r) {
+      h = r->next;
+      nfree--;
+    }
     return r;
   }
   void free(void* p) {
     Link* l = static_cast<Link*>(p);
     l->next = h;
     h = l;
+    nfree++;
   }
+  // Carves chunks until n elements are free: the chunks that allocating n
+  // elements one by one would carve, without taking the elements.
+  void reserve(int n);
   // For a pooled class whose object size differs from the element size.
   void* allocOdd(std::size_t size);
   void freeOdd(void* p);
@@ -49,12 +56,15 @@ class Pool {
   };
   static constexpr int kLinkOffset = kChunkSize - int(sizeof(Link));
   void allocChunk();
+  // Carves one chunk whose elements come before rest on the free list.
+  bool carveChunk(Link* rest);
 
   std::size_t esize;
   const char* name;
   Link* h = nullptr;       // free list
   Link* chunkh = nullptr;  // link word of the most recent chunk
   int nalloc = 0;
+  int nfree = 0;  // elements on the free list
 };
 
 // Gives a class pooled operator new/delete; objects of a derived class of

@@ -44,6 +44,12 @@ TEST(ExitChild, DISABLED_Outstanding) {
   stack->push(nullptr);
 }
 
+// A map that grows from 113 to 563 buckets at its 340th entry.
+TEST(ExitChild, DISABLED_MapGrowth) {
+  BMap<int, int> map;
+  for (int i = 1; i <= 340; i++) map.enter(i, i);
+}
+
 TEST(ExitChild, DISABLED_AbortSwitches) {
   for (int i = 0; i < 2; i++) {
     if (i == 1) setenv("ASSERTWABORT", "1", 1);
@@ -99,6 +105,14 @@ TEST(ExitReport, OutstandingElementsAreMarked) {
   EXPECT_EQ(r.err, warningLine() + poolLine("BStack::Node", 1, 510) + poolLine("BStack", 1, 1021) + kSummary +
                        poolLine("BMap::Node", 1, 340) + poolLine("BMap", 1, 340) + poolLine("MHEdge", 0, 145) +
                        poolLine("MEdge", 0, 340) + poolLine("MFace", 0, 170) + poolLine("MVertex", 0, 85));
+}
+
+// A rebuild enters its 339 entries as new nodes before the old ones go back:
+// 678 nodes at once, two chunks of 340.
+TEST(ExitReport, MapRebuildHoldsOldAndNewNodes) {
+  ChildResult r = runChildTest("ExitChild.DISABLED_MapGrowth", {{"DEBUG", "1"}});
+  EXPECT_TRUE(r.exited && r.exitCode == 0);
+  EXPECT_EQ(r.err, poolLine("BMap::Node", 0, 680));
 }
 
 TEST(ExitReport, Level3ReportsEveryNewChunk) {

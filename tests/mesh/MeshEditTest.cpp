@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -59,12 +60,27 @@ TEST_F(Diamond, SwapMakesTheCrossEdge) {
   EXPECT_TRUE(m.validate());
 }
 
-TEST_F(Diamond, SwapOnTheBoundaryIsRefused) {
-  StderrCapture capture;
-  EXPECT_EQ(m.swapEdge(edgeOf(m, 2, 5)), nullptr);
-  EXPECT_NE(capture.text().find("Fatal assertion error: assertx(legal)"), std::string::npos);
-  EXPECT_EQ(m.numFaces(), 4);
-  EXPECT_TRUE(m.validate());
+// Edits whose precondition fails report the check by its own text and leave
+// the mesh as it was.
+TEST_F(Diamond, IllegalEditsAreReportedAndRefused) {
+  struct Case {
+    const char* report;
+    std::function<void()> edit;
+  } cases[] = {
+      {"Fatal assertion error: assertx(legalEdgeSwap(e)) in line ",
+       [&] { EXPECT_EQ(m.swapEdge(edgeOf(m, 2, 5)), nullptr); }},
+      {"Fatal assertion error: assertx(!queryEdge(v1,v2)) in line ",
+       [&] { EXPECT_EQ(m.splitFace(m.idface(1), m.idvertex(1), m.idvertex(2)), nullptr); }},
+  };
+  Rings before = allRings(m);
+  for (const Case& c : cases) {
+    StderrCapture capture;
+    c.edit();
+    std::string err = capture.text();
+    EXPECT_EQ(err.find(c.report), 0u) << err;
+    EXPECT_EQ(allRings(m), before) << c.report;
+    EXPECT_TRUE(m.validate()) << c.report;
+  }
 }
 
 TEST_F(Diamond, SplitEdgeWithId) {
@@ -220,7 +236,7 @@ TEST(MeshEdit, CollapseLegality) {
   StderrCapture capture;
   EXPECT_FALSE(ring.legalEdgeCollapse(edgeOf(ring, 1, 2)));
   ring.collapseEdge(edgeOf(ring, 1, 2));  // refused with a report, mesh unchanged
-  EXPECT_NE(capture.text().find("assertx(legal)"), std::string::npos);
+  EXPECT_EQ(capture.text().find("Fatal assertion error: assertx(legalEdgeCollapse(e)) in line "), 0u);
   EXPECT_EQ(ring.numFaces(), 3);
   EXPECT_TRUE(ring.validate());
 }

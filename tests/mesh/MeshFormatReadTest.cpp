@@ -41,6 +41,12 @@ const ReadCase kCases[] = {
     {"Face 3 2 1x 4", "assertion warning: assertw1(!*s || isspace(*s))", 4, 2},
     {"Face 3x 2 1 4", "assertion warning: assertw1(!*s || isspace(*s))", 4, 2},
     {"Face 99999999999 2 1 4", "assertion warning: GMesh::read: id out of range", 4, 2},
+    // The largest int leaves no next id.
+    {"Vertex 2147483647 5 5 5", "assertion warning: GMesh::read: id out of range", 4, 2},
+    {"Face 2147483647 2 1 4", "assertion warning: GMesh::read: id out of range", 4, 2},
+    {"Face 2147483646 2 1 4\nVertex 5 2 2 2\nFace 0 4 1 5",
+     "assertion warning: GMesh::read: id out of range", 5, 3},
+    {"Vertex 2147483646 5 5 5\nEspl 2 3 0", "assertion warning: GMesh::read: id out of range", 5, 2},
     {"Corner 1 9 {uv=(0 0)}", "assertion warning: Corner does not exist", 4, 2},
     {"Corner 4 1 {uv=(0 0)}", "assertion warning: Corner does not exist", 4, 2},
     {"Corner 1", "Fatal assertion error: assertx(sscanf(str,\"Corner %d %d\",&vi,&fi)==2)", 4, 2},

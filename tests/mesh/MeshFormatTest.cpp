@@ -151,9 +151,13 @@ TEST(MeshFormat, realMeshes) {
     std::ifstream is(std::string(MESHVIEW_TESTDATA) + "/meshes/" + m.name, std::ios::binary);
     ASSERT_TRUE(is) << m.name;
     GMesh mesh;
+    int savedPoolLevel = poolDebugLevel;
+    poolDebugLevel = 0;  // no chunk lines when DEBUG >= 3
     StderrCapture err;
     mesh.read(is);
-    EXPECT_EQ("", err.text()) << m.name;
+    std::string reports = err.text();
+    poolDebugLevel = savedPoolLevel;
+    EXPECT_EQ("", reports) << m.name;
     EXPECT_EQ(m.vertices, mesh.numVertices()) << m.name;
     EXPECT_EQ(m.faces, mesh.numFaces()) << m.name;
     int boundary = 0;

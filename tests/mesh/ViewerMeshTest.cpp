@@ -107,6 +107,26 @@ TEST(ViewerMesh, normals) {
   EXPECT_EQ(2, mesh.facesAroundVertex(mesh.idvertex(3)).num());
 }
 
+// Child side: a mesh whose ids reach 2^23, loaded once.
+TEST(ViewerMesh, DISABLED_loadLargeIds) {
+  ViewerMesh mesh;
+  std::istringstream is(
+      "Vertex 8388608 0 0 0\nVertex 2 1 0 0\nVertex 3 0 1 0\nFace 8388609 8388608 2 3\n");
+  mesh.load(is);
+}
+
+// The normals walk faces and vertices in increasing id order, so large ids
+// are reported (faces first) and counted once each.
+TEST(ViewerMesh, normalsWalkIdsInOrder) {
+  ChildResult r = runChildTest("ViewerMesh.DISABLED_loadLargeIds", {});
+  ASSERT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.err.find("assertion warning: assertw1(fi<(1<<23)) in line "), 0u) << r.err;
+  EXPECT_NE(r.err.find("\nassertion warning: assertw1(vi<(1<<23)) in line "), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("\n     1 'assertw1(fi<(1<<23))'\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\n     1 'assertw1(vi<(1<<23))'\n"), std::string::npos) << r.err;
+}
+
 TEST(ViewerMesh, boundingBox) {
   ViewerMesh mesh;
   load(mesh, "Vertex 1 1 2 5\nVertex 2 3 4 5\n");

@@ -29,7 +29,10 @@ std::string tempPath(const char* what) {
 
 ToolRun meshtool(const std::string& args) {
   std::string out = tempPath("out"), err = tempPath("err");
-  std::string cmd = std::string(MESHTOOL_PATH) + " " + args + " >" + out + " 2>" + err;
+  // The tool reads its diagnostic level and abort switches from the
+  // environment; the expected texts are those of a plain run.
+  std::string cmd = "env -u DEBUG -u ASSERTABORT -u ASSERTXABORT -u ASSERTWABORT " +
+                    std::string(MESHTOOL_PATH) + " " + args + " >" + out + " 2>" + err;
   ToolRun r;
   int s = std::system(cmd.c_str());
   r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;

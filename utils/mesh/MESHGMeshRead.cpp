@@ -4,6 +4,7 @@
 // so the mesh stays valid whatever the input.
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <istream>
@@ -29,9 +30,19 @@ HEdge* cornerOf(Vertex* v, const Face* f) {
   return nullptr;
 }
 
-// Ids of new records: 0 asks for the next free id where the record allows it.
-bool usableVertexId(const Mesh& mesh, int id, bool zeroAllowed) {
-  if (id == 0 && zeroAllowed) return true;
+// Ids of new records must leave a next id (the mesh counts on id + 1), so
+// the largest int is refused like ids that do not fit.
+bool idLeavesANextId(int id) {
+  if (id < INT_MAX) return true;
+  warnOnce("GMesh::read: id out of range");
+  return false;
+}
+
+// Ids of new records: 0 asks for the next free id (nextId) where the record
+// allows it.
+bool usableVertexId(const Mesh& mesh, int id, int nextId, bool zeroAllowed) {
+  if (id == 0 && zeroAllowed) return idLeavesANextId(nextId);
+  if (!idLeavesANextId(id)) return false;
   if (id < 1) {
     warnOnce("GMesh::read: id below 1");
     return false;
@@ -110,7 +121,7 @@ void GMesh::read(char* line) {
 }
 
 void GMesh::readVertexRecord(int id, const double p[3], const char* attributes) {
-  if (!usableVertexId(*this, id, false)) return;
+  if (!usableVertexId(*this, id, nextVertexId, false)) return;
   Vertex* v = createVertex(id);
   setPoint(v, Point3(p[0], p[1], p[2]));
   if (attributes) {
@@ -132,7 +143,7 @@ void GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attri
     s = scanFaceToken(s, obj, id, status);
     if (status == TokenStatus::end) break;
     if (status == TokenStatus::badEnd) warnOnce("assertw1(!*s || isspace(*s))");
-    if (status == TokenStatus::outOfRange) warnOnce("GMesh::read: id out of range");
+    if (status == TokenStatus::outOfRange) idLeavesANextId(INT_MAX);
     if (fi < 0) {
       if (status != TokenStatus::ok) return;
       fi = id;
@@ -161,6 +172,7 @@ void GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attri
     return;
   }
   if (fi == 0) fi = nextFaceId;
+  if (!idLeavesANextId(fi)) return;
   if (idface(fi)) {
     warnOnce("GMesh::read: face id in use");
     return;
@@ -218,7 +230,7 @@ bool GMesh::readMeshChange(const char* str) {
     return true;
   }
   if (keyword[0] == 'C') {
-    if (usableVertexId(*this, id, false)) createVertex(id);
+    if (usableVertexId(*this, id, nextVertexId, false)) createVertex(id);
   } else if (keyword[1] == 'V') {
     Vertex* v = idvertex(id);
     if (!allExist(&v, 1)) return true;
@@ -277,7 +289,7 @@ void GMesh::readOperation(const char* str) {
     }
     vs[0] = idvertex(ids[0]);
     vs[1] = idvertex(ids[1]);
-    if (!allExist(vs, 2) || !usableVertexId(*this, ids[2], true)) return;
+    if (!allExist(vs, 2) || !usableVertexId(*this, ids[2], nextVertexId, true)) return;
     if (!replayableSplitOrSwap(vs[0], vs[1], false)) {
       warnOnce("GMesh::read: illegal Espl");
       return;
@@ -290,7 +302,7 @@ void GMesh::readOperation(const char* str) {
       return;
     }
     for (int i = 0; i < 3; i++) vs[i] = idvertex(ids[i]);
-    if (!allExist(vs, ids[2] ? 3 : 2) || !usableVertexId(*this, ids[3], true)) return;
+    if (!allExist(vs, ids[2] ? 3 : 2) || !usableVertexId(*this, ids[3], nextVertexId, true)) return;
     if (!replayableVertexSplit(vs[0], vs[1], vs[2])) {
       warnOnce("GMesh::read: illegal Vspl");
       return;

@@ -90,9 +90,12 @@ bool BMapBase::removeRaw(std::uintptr_t key, std::uintptr_t* value) {
 }
 
 // Moves every node, in iteration order, to the front of its chain in a new
-// bucket array. Relinking the nodes (rather than copying them) gives the same
-// chains without doubling the node pool at every growth step.
+// bucket array. This gives the chains that entering each entry as a new node
+// and releasing the old nodes would give; the node pool first carves the
+// chunks that those new nodes would have needed, so its accounting is the
+// same, without copying a million nodes at every growth step.
 void BMapBase::rebuild(int newsize) {
+  nodePool.reserve(inum);
   Node** nb = static_cast<Node**>(std::calloc(size_t(newsize), sizeof(Node*)));
   if (!nb) std::abort();  // out of memory
   for (int i = 0; i < isize; i++) {

@@ -58,12 +58,17 @@ Face* Mesh::createFace(int id, const Array<Vertex*>& va) {
 void Mesh::destroyFace(Face* f) {
   HEdge* start = assertv(herep(f));
   if (start) {
+    // The tail of each half-edge is the head of the one before it, which is
+    // already released by then, so it is carried along.
     HEdge* h = start;
+    Vertex* tail = start->prev->vert;
     do {
       HEdge* next = h->next;
-      removeHEdge(h, h->prev->vert);
+      Vertex* head = h->vert;
+      removeHEdge(h, tail);
       delete[] h->string;
       delete h;
+      tail = head;
       h = next;
     } while (h != start);
   }

@@ -165,9 +165,11 @@ bool Mesh::legalCoalesceFaces(Edge* e) const {
 void Mesh::collapseEdge(Edge* e) { collapseEdge(e, vertex1(e)); }
 
 void Mesh::collapseEdge(Edge* e, Vertex* vs) {
-  bool legal = legalEdgeCollapse(e);
-  assertx(legal);  // legalEdgeCollapse(e)
-  if (!legal) return;  // collapsing would join two edges into one: leave the mesh valid
+  if (!legalEdgeCollapse(e)) {
+    // Collapsing would join two edges into one: report and leave the mesh valid.
+    reportAssertion(-1, "assertx(legalEdgeCollapse(e))", __FILE__, __LINE__);
+    return;
+  }
   HEdge* he1 = hefromev1(e, vs);
   HEdge* he2 = hefromev2(e, vs);
   Vertex* vt = he1 ? he1->vert : he2->prev->vert;
@@ -225,9 +227,10 @@ Vertex* Mesh::splitEdge(Edge* e, int id) {
 }
 
 Edge* Mesh::swapEdge(Edge* e) {
-  bool legal = legalEdgeSwap(e);
-  assertx(legal);  // legalEdgeSwap(e)
-  if (!legal) return nullptr;
+  if (!legalEdgeSwap(e)) {
+    reportAssertion(-1, "assertx(legalEdgeSwap(e))", __FILE__, __LINE__);
+    return nullptr;
+  }
   Vertex* v1 = vertex1(e);
   Vertex* v2 = vertex2(e);
   Face* f1 = face1(e);
@@ -288,9 +291,10 @@ Vertex* Mesh::centerSplitFace(Face* f) {
 }
 
 Edge* Mesh::splitFace(Face* f, Vertex* v1, Vertex* v2) {
-  bool apart = !queryEdge(v1, v2);
-  assertx(apart);  // !queryEdge(v1,v2)
-  if (!apart) return nullptr;
+  if (queryEdge(v1, v2)) {
+    reportAssertion(-1, "assertx(!queryEdge(v1,v2))", __FILE__, __LINE__);
+    return nullptr;
+  }
   Array<Vertex*> ring;
   faceVertices(f, ring);
   int n = ring.num(), i1 = ring.find(v1), i2 = ring.find(v2);

@@ -6,20 +6,31 @@ int poolDebugLevel = getenvInt("DEBUG");
 
 void Pool::allocChunk() {
   assertx(!h);
+  carveChunk(nullptr);
+}
+
+bool Pool::carveChunk(Link* rest) {
   int nelem = elementsPerChunk();
   assertx(nelem>0);
-  if (nelem <= 0) return;
+  if (nelem <= 0) return false;
   if (poolDebugLevel >= 3) writeToError("Pool %-20s: allocating new chunk\n", name);
   char* chunk = static_cast<char*>(reallocChecked(nullptr, kChunkSize));
-  if (!chunk) return;
+  if (!chunk) return false;
   Link* link = reinterpret_cast<Link*>(chunk + kLinkOffset);
   link->next = chunkh;
   chunkh = link;
   char* last = chunk + (nelem - 1) * esize;
   for (char* p = chunk; p < last; p += esize) reinterpret_cast<Link*>(p)->next = reinterpret_cast<Link*>(p + esize);
-  reinterpret_cast<Link*>(last)->next = nullptr;
+  reinterpret_cast<Link*>(last)->next = rest;
   h = reinterpret_cast<Link*>(chunk);
   nalloc += nelem;
+  nfree += nelem;
+  return true;
+}
+
+void Pool::reserve(int n) {
+  while (nfree < n)
+    if (!carveChunk(h)) return;
 }
 
 int Pool::numFree() const {

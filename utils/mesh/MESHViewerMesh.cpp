@@ -29,19 +29,11 @@ void ViewerMesh::load(std::istream& is) {
   normalsStale = true;
 }
 
-// Every normal depends only on the positions and on the face normals, which
-// are all computed first, so map order gives the same result as id order
-// without sorting a million records.
+// The ordered walks also give their warn-once reports for ids from 2^23 on.
 void ViewerMesh::updateNormals() {
-  Array<Vertex*> va;
-  Array<Face*> fa;
-  va.setSizeExact(numVertices());
-  fa.setSizeExact(numFaces());
-  int i = 0;
-  for (Face* f : faces()) fa[i++] = f;
-  i = 0;
-  for (Vertex* v : vertices()) va[i++] = v;
-  computeNormals(va, fa);
+  meshiter::OrderedWalk<Face> fa = orderedFaces();
+  meshiter::OrderedWalk<Vertex> va = orderedVertices();
+  computeNormals(va.array(), fa.array());
 }
 
 void ViewerMesh::computeNormals(const Array<Vertex*>& va, const Array<Face*>& fa) {
