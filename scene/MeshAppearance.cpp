@@ -153,8 +153,12 @@ bool MeshAppearance::readTextures(std::istream& is, const char* name) {
 }
 
 bool MeshAppearance::readMaterial(std::istream& is, const char* name) {
+  // The caller has seen that the file goes on, so a count must be there.
   int count = 0;
-  if (!extractInto(is, count)) return true;  // the block is optional
+  if (!extractInto(is, count)) {
+    report(name, "bad material count");
+    return false;
+  }
   if (count <= 0) return true;
   skipLineEnd(is);
   if (!fitsInStream(is, 8.0 * count)) {

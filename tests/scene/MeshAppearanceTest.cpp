@@ -99,6 +99,8 @@ TEST_F(Appearance, MalformedFilesAreStoppedBeforeAnythingIsSizedFromThem) {
        "Texture file t.tc: texture 1 needs 3.6e+09 bytes of pixels, the file holds fewer\n"},
       {"huge material count", head + "0\n2000000000\n" + littleEndian(1), 0,
        "Texture file t.tc: material block cut short\n"},
+      {"material count beyond int", head + "0\n99999999999\n", 0, "Texture file t.tc: bad material count\n"},
+      {"material count not a number", head + "0\nx\n", 0, "Texture file t.tc: bad material count\n"},
       {"faces cut short", "1 s\n3 0 0 0 1 1", 0, "Texture file t.tc: face records cut short\n"},
   };
   for (const Case& c : cases) {
