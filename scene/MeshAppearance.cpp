@@ -53,6 +53,15 @@ int largestVertexId(const ViewerMesh& mesh) {
   return m;
 }
 
+// How many entries an array indexed by id - 1 gets: the largest id, unless
+// the ids leave more than about a million unused entries (a file can give a
+// vertex the id 2000000000), in which case none; the drawing then treats the
+// mesh as one the arrays do not fit.
+int idArraySize(int largestId, int count) {
+  const int kMaxUnusedIds = 1 << 20;
+  return largestId - count <= kMaxUnusedIds ? largestId : 0;
+}
+
 void report(const char* name, const char* what) { std::cerr << "Texture file " << name << ": " << what << '\n'; }
 
 }  // namespace
@@ -60,26 +69,29 @@ void report(const char* name, const char* what) { std::cerr << "Texture file " <
 MeshAppearance::~MeshAppearance() = default;
 
 void MeshAppearance::buildVertexArrays() {
-  int n = largestVertexId(*mesh);
+  int n = idArraySize(largestVertexId(*mesh), mesh->numVertices());
   specular.setSizeExact(n);
   shininess.setSizeExact(n);
   for (int i = 0; i < n; ++i) {
     specular[i] = Rgb();
     shininess[i] = 1.0;
   }
+  if (n == 0) return;
   for (Vertex* v : mesh->vertices()) specular[v->id - 1] = v->color;
 }
 
 void MeshAppearance::buildFaceArrays() {
-  int n = largestFaceId(*mesh);
+  int n = idArraySize(largestFaceId(*mesh), mesh->numFaces());
   faceTexture.setSizeExact(n);
   texCoords.assign(size_t(n), {});
   alphas.assign(size_t(n), {});
   for (int i = 0; i < n; ++i) faceTexture[i] = 0;
-  for (Face* f : mesh->faces()) {
-    size_t corners = size_t(mesh->numVertices(f));
-    texCoords[size_t(f->id - 1)].assign(corners, TexCoord());
-    alphas[size_t(f->id - 1)].assign(corners, 1.0);
+  if (n > 0) {
+    for (Face* f : mesh->faces()) {
+      size_t corners = size_t(mesh->numVertices(f));
+      texCoords[size_t(f->id - 1)].assign(corners, TexCoord());
+      alphas[size_t(f->id - 1)].assign(corners, 1.0);
+    }
   }
   buildVertexArrays();
 }
@@ -195,6 +207,10 @@ bool MeshAppearance::readTexture(std::istream& is, const char* name) {
   textureNames.clear();  // readTextureFile deleted the old textures
   if (!is) {
     report(name, "no header");
+    return false;
+  }
+  if (!fitsMesh()) {
+    report(name, "the mesh's vertex or face ids leave too many gaps");
     return false;
   }
   if (!readFaceRecords(is, name) || !readTextures(is, name)) return false;
