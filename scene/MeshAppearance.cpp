@@ -55,6 +55,15 @@ int largestVertexId(const ViewerMesh& mesh) {
   return m;
 }
 
+// How many entries an array indexed by id - 1 gets: the largest id, unless
+// the ids leave more than about a million unused entries (a file can give a
+// vertex the id 2000000000), in which case none; the drawing then treats the
+// mesh as one the arrays do not fit.
+int idArraySize(int largestId, int count) {
+  const int kMaxUnusedIds = 1 << 20;
+  return largestId - count <= kMaxUnusedIds ? largestId : 0;
+}
+
 void report(const char* name, const char* what) { std::cerr << "Texture file " << name << ": " << what << '\n'; }
 
 }  // namespace
@@ -62,26 +71,29 @@ void report(const char* name, const char* what) { std::cerr << "Texture file " <
 MeshAppearance::~MeshAppearance() = default;
 
 void MeshAppearance::buildVertexArrays() {
-  int n = largestVertexId(*mesh);
+  int n = idArraySize(largestVertexId(*mesh), mesh->numVertices());
   specular.setSizeExact(n);
   shininess.setSizeExact(n);
   for (int i = 0; i < n; ++i) {
     specular[i] = Rgb();
     shininess[i] = 1.0;
   }
+  if (n == 0) return;
   for (Vertex* v : mesh->vertices()) specular[v->id - 1] = v->color;
 }
 
 void MeshAppearance::buildFaceArrays() {
-  int n = largestFaceId(*mesh);
+  int n = idArraySize(largestFaceId(*mesh), mesh->numFaces());
   faceTexture.setSizeExact(n);
   texCoords.assign(size_t(n), {});
   alphas.assign(size_t(n), {});
   for (int i = 0; i < n; ++i) faceTexture[i] = 0;
-  for (Face* f : mesh->faces()) {
-    size_t corners = size_t(mesh->numVertices(f));
-    texCoords[size_t(f->id - 1)].assign(corners, TexCoord());
-    alphas[size_t(f->id - 1)].assign(corners, 1.0);
+  if (n > 0) {
+    for (Face* f : mesh->faces()) {
+      size_t corners = size_t(mesh->numVertices(f));
+      texCoords[size_t(f->id - 1)].assign(corners, TexCoord());
+      alphas[size_t(f->id - 1)].assign(corners, 1.0);
+    }
   }
   buildVertexArrays();
 }
@@ -155,8 +167,12 @@ bool MeshAppearance::readTextures(std::istream& is, const char* name) {
 }
 
 bool MeshAppearance::readMaterial(std::istream& is, const char* name) {
+  // The caller has seen that the file goes on, so a count must be there.
   int count = 0;
-  if (!extractInto(is, count)) return true;  // the block is optional
+  if (!extractInto(is, count)) {
+    report(name, "bad material count");
+    return false;
+  }
   if (count <= 0) return true;
   skipLineEnd(is);
   if (!fitsInStream(is, 8.0 * count)) {
@@ -193,6 +209,10 @@ bool MeshAppearance::readTexture(std::istream& is, const char* name) {
   textureNames.clear();  // readTextureFile deleted the old textures
   if (!is) {
     report(name, "no header");
+    return false;
+  }
+  if (!fitsMesh()) {
+    report(name, "the mesh's vertex or face ids leave too many gaps");
     return false;
   }
   if (!readFaceRecords(is, name) || !readTextures(is, name)) return false;

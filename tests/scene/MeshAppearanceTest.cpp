@@ -99,6 +99,8 @@ TEST_F(Appearance, MalformedFilesAreStoppedBeforeAnythingIsSizedFromThem) {
        "Texture file t.tc: texture 1 needs 3.6e+09 bytes of pixels, the file holds fewer\n"},
       {"huge material count", head + "0\n2000000000\n" + littleEndian(1), 0,
        "Texture file t.tc: material block cut short\n"},
+      {"material count beyond int", head + "0\n99999999999\n", 0, "Texture file t.tc: bad material count\n"},
+      {"material count not a number", head + "0\nx\n", 0, "Texture file t.tc: bad material count\n"},
       {"faces cut short", "1 s\n3 0 0 0 1 1", 0, "Texture file t.tc: face records cut short\n"},
   };
   for (const Case& c : cases) {
@@ -120,6 +122,26 @@ TEST_F(Appearance, IdsWithGapsStillFitTheArrays) {
   EXPECT_EQ(b.faceTexture.num(), 7);
   EXPECT_EQ(b.texCoords[6].size(), 3u);
   EXPECT_TRUE(b.fitsMesh());
+}
+
+// Ids far beyond the number of vertices or faces would size the arrays by
+// the id: such a mesh gets no arrays, reads no texture file and is drawn
+// untextured with each vertex's own colour as its specular colour.
+TEST_F(Appearance, IdsFarBeyondTheCountSizeNothing) {
+  ViewerMesh sparse;
+  std::istringstream is("Vertex 2000000000 0 0 0\nVertex 2 1 0 0\nVertex 3 1 1 0\nFace 1 2000000000 2 3\n");
+  sparse.load(is);
+  MeshAppearance b(&sparse);
+  b.buildFaceArrays();
+  EXPECT_EQ(b.specular.num(), 0);
+  EXPECT_EQ(b.faceTexture.num(), 1);
+  EXPECT_FALSE(b.fitsMesh());
+  std::istringstream tc("1 s\n3 0 0 0 1  1 0 1  1 1 1\n0\n");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(b.readTexture(tc, "sparse.tc"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Texture file sparse.tc: the mesh's vertex or face ids leave too many gaps\n");
+  EXPECT_EQ(b.textureCount(), 0);
 }
 
 TEST_F(Appearance, UploadMatchesComponentsAndMipMappingReuploads) {
