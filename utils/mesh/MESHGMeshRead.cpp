@@ -188,12 +188,14 @@ void GMesh::readCorner(const char* str, const char* attributes) {
     return;
   }
   Face* f = idface(ids[1]);
-  HEdge* c = f && attributes ? cornerOf(idvertex(ids[0]), f) : nullptr;
-  if (!f || (attributes && !c)) {
+  Vertex* v = idvertex(ids[0]);
+  if (!f || (attributes && !v)) {
     warnOnce("Corner does not exist");
     return;
   }
-  if (attributes) replaceString(c->string, attributes);
+  if (!attributes) return;
+  HEdge* c = corner(v, f);  // reports a vertex that is not on the face
+  if (c) replaceString(c->string, attributes);
 }
 
 void GMesh::readEdge(const char* str, const char* attributes) {
