@@ -77,6 +77,19 @@ TEST(GMeshEdit, collapseMovesSharpEdgesOffTheBoundary) {
   EXPECT_FALSE(edge(mesh, 5, 3)->flags & GMesh::sharpFlag);
 }
 
+// The face (3,10,1) makes 3 a neighbour of both ends of 1-2: the collapse is
+// refused with its report, and positions and flags stay as they were.
+TEST(GMeshEdit, refusedCollapseChangesNothing) {
+  GMesh mesh;
+  readText(mesh, gridText() + "Vertex 10 1 -1 0\nFace 9 3 10 1\nEdge 1 3 {sharp}\n");
+  std::string before = writeText(mesh);
+  StderrCapture capture;
+  mesh.collapseEdge(edge(mesh, 1, 2), mesh.idvertex(1));
+  EXPECT_EQ(capture.text().find("Fatal assertion error: assertx(legalEdgeCollapse(e))"), 0u);
+  EXPECT_EQ(before, writeText(mesh));
+  EXPECT_TRUE(edge(mesh, 1, 3)->flags & GMesh::sharpFlag);
+}
+
 TEST(GMeshEdit, splitEdgeCarriesSharpnessAndFaceStrings) {
   GMesh mesh;
   readText(mesh,

@@ -111,6 +111,10 @@ void GMesh::destroyFace(Face* f) {
 }
 
 void GMesh::collapseEdge(Edge* e, Vertex* vs) {
+  if (!legalEdgeCollapse(e)) {
+    Mesh::collapseEdge(e, vs);  // reports and refuses: nothing to carry over
+    return;
+  }
   Vertex* vt = oppVertex(vs, e);
   int vtId = vt->id;
   int a = boundaryCount(vs), b = boundaryCount(vt);

@@ -188,12 +188,14 @@ void GMesh::readCorner(const char* str, const char* attributes) {
     return;
   }
   Face* f = idface(ids[1]);
-  HEdge* c = f && attributes ? cornerOf(idvertex(ids[0]), f) : nullptr;
-  if (!f || (attributes && !c)) {
+  Vertex* v = idvertex(ids[0]);
+  if (!f || (attributes && !v)) {
     warnOnce("Corner does not exist");
     return;
   }
-  if (attributes) replaceString(c->string, attributes);
+  if (!attributes) return;
+  HEdge* c = corner(v, f);  // reports a vertex that is not on the face
+  if (c) replaceString(c->string, attributes);
 }
 
 void GMesh::readEdge(const char* str, const char* attributes) {
@@ -260,9 +262,15 @@ void GMesh::readOperation(const char* str) {
     vs[0] = idvertex(ids[0]);
     vs[1] = idvertex(ids[1]);
     if (!allExist(vs, 2)) return;
+    // A collapse that is not legal here gets the reports of the edge query
+    // and of the collapse itself, and is skipped.
     Edge* e = queryEdge(vs[0], vs[1]);
-    if (!e || !replayableCollapse(e, vs[0])) {
-      warnOnce("GMesh::read: illegal Ecol");
+    if (!e) {
+      reportAssertion(-1, "assertv(queryEdge(v,w))", __FILE__, __LINE__);
+      return;
+    }
+    if (!replayableCollapse(e, vs[0])) {
+      reportAssertion(-1, "assertx(legalEdgeCollapse(e))", __FILE__, __LINE__);
       return;
     }
     collapseEdge(e, vs[0]);
@@ -274,8 +282,12 @@ void GMesh::readOperation(const char* str) {
     vs[0] = idvertex(ids[0]);
     vs[1] = idvertex(ids[1]);
     if (!allExist(vs, 2)) return;
+    if (!representativeSide(vs[0], vs[1])) return;
     if (!replayableSplitOrSwap(vs[0], vs[1], true)) {
-      warnOnce("GMesh::read: illegal Eswa");
+      // As the swap would: refused, so its null result is reported too.
+      reportAssertion(-1, "assertx(legalEdgeSwap(e))", __FILE__, __LINE__);
+      reportAssertion(-1, "assertx(swapEdge(orderedEdge(idvertex(vi1),idvertex(vi2))))", __FILE__,
+                      __LINE__);
       return;
     }
     if (!swapEdge(orderedEdge(vs[0], vs[1])))
@@ -290,6 +302,7 @@ void GMesh::readOperation(const char* str) {
     vs[0] = idvertex(ids[0]);
     vs[1] = idvertex(ids[1]);
     if (!allExist(vs, 2) || !usableVertexId(*this, ids[2], nextVertexId, true)) return;
+    if (!representativeSide(vs[0], vs[1])) return;
     if (!replayableSplitOrSwap(vs[0], vs[1], false)) {
       warnOnce("GMesh::read: illegal Espl");
       return;
@@ -329,6 +342,21 @@ bool GMesh::replayableCollapse(Edge* e, Vertex* vs) const {
     if (cornerOf(vs, f)) return false;
   }
   return legalEdgeCollapse(e);
+}
+
+// The Eswa and Espl records name their edge by its representative side
+// v1 -> v2, as orderedEdge takes it; otherwise orderedEdge's report is made.
+bool GMesh::representativeSide(Vertex* v1, Vertex* v2) const {
+  HEdge* he = queryHEdge(v1, v2);
+  if (!he) {
+    reportAssertion(-1, "assertv(queryHEdge(v1,v2))", __FILE__, __LINE__);
+    return false;
+  }
+  if (he->edge->herep != he) {
+    reportAssertion(-1, "assertx(e->herep==he)", __FILE__, __LINE__);
+    return false;
+  }
+  return true;
 }
 
 // v1 -> v2 is the representative side of its edge (the Espl and Eswa
