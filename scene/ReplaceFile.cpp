@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,15 +40,27 @@ bool replaceFileWith(const char* name, const std::function<void(std::ostream&)>&
   write(text);
   if (!text) return false;
 
-  std::string pattern = std::string(name) + ".XXXXXX";
+  // An existing file is replaced where it really is (a link stays a link and
+  // its target gets the text) and keeps its permissions, as writing it in
+  // place would.
+  std::string target = name;
+  mode_t mode = newFileMode();
+  if (char* real = realpath(name, nullptr)) {
+    target = real;
+    std::free(real);
+    struct stat info;
+    if (stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
+  }
+
+  std::string pattern = target + ".XXXXXX";
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
   int fd = mkstemp(temp.data());
   if (fd < 0) return false;
-  fchmod(fd, newFileMode());
+  fchmod(fd, mode);
   bool ok = writeAll(fd, text.str());
   ok = ::close(fd) == 0 && ok;  // a full disk may show only at close
-  if (ok) ok = std::rename(temp.data(), name) == 0;
+  if (ok) ok = std::rename(temp.data(), target.c_str()) == 0;
   if (!ok) std::remove(temp.data());
   return ok;
 }

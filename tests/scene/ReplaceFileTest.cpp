@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,22 @@ TEST_F(ReplaceFileTest, ReplacesTheFileWhenEverythingWasWritten) {
   EXPECT_TRUE(replaceFileWith(target.c_str(), [](std::ostream& os) { os << "new scene\n"; }));
   EXPECT_EQ(slurp(target), "new scene\n");
   EXPECT_EQ(filesInDir(), 1);
+}
+
+// Writing in place would keep the file's permissions and write through a
+// link; the replacement does the same.
+TEST_F(ReplaceFileTest, TheReplacedFileKeepsItsPermissionsAndItsLinks) {
+  ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+  std::string link = dir + "/link.sc";
+  ASSERT_EQ(symlink("scene.sc", link.c_str()), 0);
+  EXPECT_TRUE(replaceFileWith(link.c_str(), [](std::ostream& os) { os << "new scene\n"; }));
+  EXPECT_EQ(slurp(target), "new scene\n");
+  struct stat info;
+  ASSERT_EQ(lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(filesInDir(), 2);
 }
 
 TEST_F(ReplaceFileTest, AFailedWriterLeavesTheOldFileAndNoTemporary) {
