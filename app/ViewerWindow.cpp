@@ -11,12 +11,12 @@
 #include "app/DotDrawing.h"
 #include "app/KeyCommands.h"
 #include "gl/GLCaps.h"
+#include "scene/PlainFrame.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 const Rgb kMarkerColor(0, 0, 1);
-const Rgb kBackground(1, 1, 1);
 
 std::ifstream openForReading(const char* name) {
   std::ifstream is(name, std::ios::in | std::ios::binary);
@@ -163,22 +163,14 @@ void ViewerWindow::draw() {
   }
   // The second click marker follows the camera.
   if (markers.num() == 2) markers[1].position = scene.lookPoint() + scene.centerOffset();
-  drawFrame();
-  drawOverlays();
-  if (flags.showLights) scene.lights.drawLights();
-  if (flags.showDUro) scene.duro.drawDUro(flags.duroHighlight);
-}
-
-void ViewerWindow::drawFrame() {
+  // The frame and the light markers and DUro over it are drawn by the code
+  // meshtool render uses; the dots and curves go between them.
   if (flags.shadows)
     shadowMap.drawWithShadows(flags);
   else
-    drawPlainFrame();
-}
-
-void ViewerWindow::drawPlainFrame() {
-  scene.beginFrame(kBackground, flags.showDUro);
-  if (flags.showMesh) scene.drawMeshes(flags);
+    drawPlainFrame(scene, flags);
+  drawOverlays();
+  drawFrameOverlays(scene, flags);
 }
 
 void ViewerWindow::drawOverlays() {

@@ -83,8 +83,7 @@ class ViewerWindow : public Fl_Gl_Window {
   void draw() override;
 
  private:
-  void drawFrame();
-  void drawPlainFrame();
+  // The dots, the click markers and the curves.
   void drawOverlays();
   void addMarker();
   // Makes the view's context current for readers that upload textures
