@@ -19,35 +19,12 @@ namespace {
 
 class PanelCallbacks : public ViewerFixture {
  protected:
-  // The controls are shared by every test of the process: each test leaves
-  // them as it found them.
-  struct Saved {
-    Fl_Widget* control;
-    double minimum, maximum, value;
-  };
   void SetUp() override {
     ViewerFixture::SetUp();
-    for (int p = 1; p <= 2; ++p) {
-      Fl_Group* panel = ui->window->child(p)->as_group();
-      for (int i = 0; i < panel->children(); ++i) {
-        Fl_Widget* w = panel->child(i);
-        if (auto* v = dynamic_cast<Fl_Valuator*>(w)) saved.push_back({w, v->minimum(), v->maximum(), v->value()});
-        if (auto* b = dynamic_cast<Fl_Button*>(w)) saved.push_back({w, 0, 0, double(b->value())});
-      }
-    }
+    saved.save(*ui);
   }
-  void TearDown() override {
-    for (const Saved& s : saved) {
-      if (auto* v = dynamic_cast<Fl_Valuator*>(s.control)) {
-        v->minimum(s.minimum);
-        v->maximum(s.maximum);
-        v->value(s.value);
-      } else {
-        static_cast<Fl_Button*>(s.control)->value(int(s.value));
-      }
-    }
-  }
-  std::vector<Saved> saved;
+  void TearDown() override { saved.restore(); }
+  SavedPanelControls saved;
 
   // Moves a control to v and fires its callback.
   void set(Fl_Valuator* control, double v) {

@@ -4,9 +4,14 @@
 // view with events carrying the state a real toolkit event has.
 
 #include <FL/Fl.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Valuator.H>
 #include <FL/x.H>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "scene/CameraSteps.h"
 #include "app/ViewerUI.h"
@@ -27,6 +32,47 @@ inline SharedUI& sharedUIState() {
 }
 
 inline ViewerUI* sharedUI() { return sharedUIState().ui; }
+
+// The values, ranges and ticks of the two panels' controls, taken by save()
+// and put back by restore(): the controls are shared by every test of the
+// process, so a test that moves them leaves them as it found them.
+class SavedPanelControls {
+ public:
+  void save(const ViewerUI& ui) {
+    for (int p = 1; p <= 2; ++p) {
+      Fl_Group* panel = ui.window->child(p)->as_group();
+      for (int i = 0; i < panel->children(); ++i) {
+        Fl_Widget* w = panel->child(i);
+        if (auto* v = dynamic_cast<Fl_Valuator*>(w)) saved_.push_back({w, v->minimum(), v->maximum(), v->value()});
+        if (auto* b = dynamic_cast<Fl_Button*>(w)) saved_.push_back({w, 0, 0, double(b->value())});
+      }
+    }
+  }
+  void restore() const {
+    for (const Saved& s : saved_) {
+      if (auto* v = dynamic_cast<Fl_Valuator*>(s.control)) {
+        v->minimum(s.minimum);
+        v->maximum(s.maximum);
+        v->value(s.value);
+      } else {
+        static_cast<Fl_Button*>(s.control)->value(int(s.value));
+      }
+    }
+  }
+  // The saved controls in panel order.
+  std::vector<Fl_Widget*> controls() const {
+    std::vector<Fl_Widget*> all;
+    for (const Saved& s : saved_) all.push_back(s.control);
+    return all;
+  }
+
+ private:
+  struct Saved {
+    Fl_Widget* control;
+    double minimum, maximum, value;
+  };
+  std::vector<Saved> saved_;
+};
 
 // Shows the main window (once per process) until the view's first draw, then
 // gives every test a reset view: reset camera, default flags and steps, no
@@ -104,9 +150,9 @@ class ViewerFixture : public ::testing::Test {
     mouse(FL_RELEASE, x, y, state);
   }
 
-  // A key as the toolkit offers it to the view: the lower-case key symbol with
-  // the modifier state, and the text the key types.
-  int shortcut(int keysym, int state = 0) {
+  // The event state of a typed key: the lower-case key symbol with the
+  // modifier state, and the text the key types.
+  static void setKeyEvent(int keysym, int state) {
     static char typed[2];
     const bool letter = keysym >= 'a' && keysym <= 'z';
     typed[0] = char(state & FL_CTRL && letter ? keysym - 'a' + 1
@@ -116,6 +162,10 @@ class ViewerFixture : public ::testing::Test {
     Fl::e_state = state;
     Fl::e_text = typed;
     Fl::e_length = typed[0] ? 1 : 0;
+  }
+  // A key as the toolkit offers it to the view.
+  int shortcut(int keysym, int state = 0) {
+    setKeyEvent(keysym, state);
     return viewer->handle(FL_SHORTCUT);
   }
 
