@@ -1,6 +1,6 @@
 #include "app/KeyCommands.h"
 
-#include "app/CameraSteps.h"
+#include "scene/CameraSteps.h"
 #include "camera/Camera.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/CameraSteps.h"
+#include "scene/CameraSteps.h"
 #include "app/ViewerUI.h"
 #include "app/ViewerWindow.h"
 

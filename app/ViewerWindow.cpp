@@ -11,12 +11,12 @@
 #include "app/DotDrawing.h"
 #include "app/KeyCommands.h"
 #include "gl/GLCaps.h"
+#include "scene/PlainFrame.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 const Rgb kMarkerColor(0, 0, 1);
-const Rgb kBackground(1, 1, 1);
 
 std::ifstream openForReading(const char* name) {
   std::ifstream is(name, std::ios::in | std::ios::binary);
@@ -49,6 +49,14 @@ void ViewerWindow::makeContextCurrent() {
   if (shown()) make_current();
 }
 
+// Before the first draw there is neither a context nor a probed driver to
+// build for; the first draw reads the default scene, which builds.
+void ViewerWindow::rebuildShadowMap() {
+  if (!firstDrawDone || !shown()) return;
+  makeContextCurrent();
+  shadowMap.build();
+}
+
 void ViewerWindow::readMesh(const char* name, bool additional) {
   makeContextCurrent();
   scene.readMesh(name, additional);
@@ -66,7 +74,9 @@ void ViewerWindow::readMeshTexture(const char* name, bool additional) {
 void ViewerWindow::readScene(const char* name) {
   makeContextCurrent();
   scene.readScene(name);
-  // The shadow map is brought up to date with the new scene here once it exists.
+  // New lights and a new scene box: the depth images are made anew.
+  shadowMap.computeSize();
+  rebuildShadowMap();
   flags.perVertexColor = false;
   dotSize = 0.01 * scene.sceneExtent.x;
 }
@@ -133,7 +143,7 @@ void ViewerWindow::toggleMipMapping() {
 
 void ViewerWindow::toggleShadows() {
   toggle(flags.shadows);
-  // The shadow map is rebuilt here when shadows have just been turned on.
+  if (flags.shadows) rebuildShadowMap();
 }
 
 Point2 ViewerWindow::normalizedPosition(int x, int y) const {
@@ -153,27 +163,15 @@ void ViewerWindow::draw() {
   }
   // The second click marker follows the camera.
   if (markers.num() == 2) markers[1].position = scene.lookPoint() + scene.centerOffset();
-  drawFrame();
-  drawOverlays();
-  if (flags.showLights) scene.lights.drawLights();
-  if (flags.showDUro) scene.duro.drawDUro(flags.duroHighlight);
-}
-
-void ViewerWindow::drawFrame() {
+  // The frame and the light markers and DUro over it are drawn by the code
+  // meshtool render uses; the dots and curves go between them.
   if (flags.shadows)
-    drawShadowedFrame();
+    shadowMap.drawWithShadows(flags);
   else
-    drawPlainFrame();
+    drawPlainFrame(scene, flags);
+  drawOverlays();
+  drawFrameOverlays(scene, flags);
 }
-
-void ViewerWindow::drawPlainFrame() {
-  scene.beginFrame(kBackground, flags.showDUro);
-  if (flags.showMesh) scene.drawMeshes(flags);
-}
-
-// The shadow map's passes will draw this frame; until the view owns a shadow
-// map it is drawn plain.
-void ViewerWindow::drawShadowedFrame() { drawPlainFrame(); }
 
 void ViewerWindow::drawOverlays() {
   if (flags.showDots) {

@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL view that fills most of the main window. It owns the scene (which
-// is also the camera), the render flags, the dots, the click markers and the
-// curves; it draws the whole frame in a fixed order and turns mouse and key
+// is also the camera), the render flags, the shadow map, the dots, the click
+// markers and the curves; it draws the whole frame in a fixed order and turns mouse and key
 // events into DUro drags, picking, mesh moves and camera commands.
 
 #include <FL/Fl_Gl_Window.H>
@@ -9,6 +9,7 @@
 #include "app/DotSet.h"
 #include "app/RenderFlags.h"
 #include "camera/Geometry.h"
+#include "gl/ShadowMap.h"
 #include "numerics/BSplineCurve.h"
 #include "scene/SceneView.h"
 #include "utils/Mesh_Array.h"
@@ -51,6 +52,7 @@ class ViewerWindow : public Fl_Gl_Window {
   // Frames the largest mesh and sizes the dots to it.
   void centerOnMesh();
   void toggleMipMapping();
+  // Flips shadows; turning them on rebuilds the shadow map's depth images.
   void toggleShadows();
 
   // Normalised view position of a pixel (y down from the top of the view).
@@ -62,6 +64,7 @@ class ViewerWindow : public Fl_Gl_Window {
   DotSet markers;  // the click markers: the picked point, then the look point
   SceneView scene;
   RenderFlags flags;
+  ShadowMap shadowMap{scene};  // after flags, before curves
   Array<BSplineCurve*> curves;  // owned
   double spinAngle = 0;
   double upDownValue = 0;
@@ -80,14 +83,14 @@ class ViewerWindow : public Fl_Gl_Window {
   void draw() override;
 
  private:
-  void drawFrame();
-  void drawPlainFrame();
-  void drawShadowedFrame();
+  // The dots, the click markers and the curves.
   void drawOverlays();
   void addMarker();
   // Makes the view's context current for readers that upload textures
   // outside a draw; does nothing before the window is shown.
   void makeContextCurrent();
+  // Renders the shadow map's depth images anew with the view's context.
+  void rebuildShadowMap();
   int handlePush(int x, int y, bool shift);
   int handleDrag(int x, int y, bool shift, bool ctrl);
   int handleRelease(int x, int y, bool shift);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "gl/PickFace.h"
-#include "app/CameraSteps.h"
+#include "scene/CameraSteps.h"
 #include "scene/RecordMotion.h"
 #include "scene/SceneView.h"
 #include "utils/Mesh_ViewerMesh.h"

@@ -1,9 +1,11 @@
 // The menu commands through the real menu bar: every File IO command with a
 // replaced file chooser (cancel, a chosen name, the name memories, the redraw
-// rules), the View toggles with their tick marks, and the shortcut keys.
+// rules), the View toggles with their tick marks, the shadow map's rebuilds,
+// and the shortcut keys.
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
+#include <FL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "app/MainMenu.h"
 #include "app/MenuCommands.h"
 #include "gl/MeshDrawing.h"
+#include "gl/ShadowMap.h"
 
 namespace {
 
@@ -277,6 +280,73 @@ TEST_F(MenuCommands, TheKeySTogglesUseShadingOnlyAndMOverTheViewTurnsTheCamera) 
   EXPECT_NE(typeKey('m', 300, 300), 0);  // over the view
   EXPECT_TRUE(chooserCalls.empty()) << "the view took the key, not Read mesh texture";
   EXPECT_NE(viewer->scene.viewDirection(), direction);
+}
+
+// A name no build makes: a rebuild drops it with the old textures.
+constexpr GLuint kStaleName = 0x7fffff00;
+
+int lightsOn(const ViewerWindow& viewer) {
+  int on = 0;
+  for (const Light& light : viewer.scene.lights.lights) on += light.on ? 1 : 0;
+  return on;
+}
+
+// The depth images hold one live texture per light that is on.
+void expectFreshDepthImages(const ViewerWindow& viewer) {
+  const Array<GLuint>& names = viewer.shadowMap.depthTextures;
+  ASSERT_EQ(names.num(), lightsOn(viewer));
+  for (GLuint name : names) {
+    EXPECT_NE(name, kStaleName);
+    EXPECT_TRUE(glIsTexture(name)) << name;
+  }
+}
+
+TEST_F(MenuCommands, ShadowsOnAndASceneReadRebuildTheDepthImagesShadowsOffKeepsThem) {
+  ShadowMap& shadows = viewer->shadowMap;
+  ASSERT_NE(shadows.path(), ShadowPath::kUnshadowed) << "the first draw's scene read chose the shadow path";
+  ASSERT_GT(lightsOn(*viewer), 0);
+  viewer->make_current();
+  shadows.depthTextures.push(kStaleName);
+
+  pick("View/shadows");
+  ASSERT_TRUE(viewer->flags.shadows);
+  expectFreshDepthImages(*viewer);
+  const Array<GLuint> built = shadows.depthTextures;
+
+  pick("View/shadows");
+  ASSERT_FALSE(viewer->flags.shadows);
+  ASSERT_EQ(shadows.depthTextures.num(), built.num());
+  for (int i = 0; i < built.num(); ++i) EXPECT_EQ(shadows.depthTextures[i], built[i]);
+  viewer->make_current();
+  for (GLuint name : built) EXPECT_TRUE(glIsTexture(name)) << "turning shadows off frees nothing";
+
+  TinyScene folder;
+  ASSERT_TRUE(folder.ok());
+  const std::string room = folder.path("meshes/room.sc");
+  shadows.depthTextures.push(kStaleName);
+  shadows.mapWidth = shadows.mapHeight = 0;
+  pickFile("File IO/Read scene", &room);
+  ASSERT_EQ(viewer->scene.records.num(), 1);
+  EXPECT_GE(shadows.mapWidth, viewer->scene.width) << "the map is sized anew";
+  EXPECT_GE(shadows.mapHeight, viewer->scene.height);
+  expectFreshDepthImages(*viewer);
+}
+
+TEST_F(MenuCommands, AShadowedFrameOfAMeshWithEveryOverlayDrawsWithoutGLErrors) {
+  readCube();
+  viewer->flags.showLights = true;
+  viewer->flags.showTexture = true;
+  viewer->flags.alphaBlend = true;
+  pick("View/shadows");
+  ASSERT_TRUE(viewer->flags.shadows);
+  viewer->make_current();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  viewer->redraw();
+  drawNow();
+  EXPECT_FALSE(redrawAsked()) << "the frame was drawn";
+  viewer->make_current();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "app/CurveOverlay.h"
 #include "app/DotDrawing.h"
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 
 // Last: Xlib's macros (None, Bool) clash with the test framework.
 #include <FL/x.H>

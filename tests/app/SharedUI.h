@@ -8,7 +8,7 @@
 #include <FL/x.H>
 #include <gtest/gtest.h>
 
-#include "app/CameraSteps.h"
+#include "scene/CameraSteps.h"
 #include "app/ViewerUI.h"
 #include "app/ViewerWindow.h"
 #include "app/XDisplay.h"

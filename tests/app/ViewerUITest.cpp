@@ -20,7 +20,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/CameraSteps.h"
+#include "scene/CameraSteps.h"
 #include "app/MainMenu.h"
 #include "app/MenuCommands.h"
 #include "app/PanelCallbacks.h"

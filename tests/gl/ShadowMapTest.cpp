@@ -13,7 +13,7 @@
 
 #include "gl/GLCaps.h"
 #include "scene/SceneView.h"
-#include "support/HeadlessGL.h"
+#include "gl/HeadlessGL.h"
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;

@@ -1,7 +1,7 @@
 // Picking, centring and placing meshes, the scene box and clearing.
 #include <cmath>
 
-#include "app/CameraSteps.h"
+#include "scene/CameraSteps.h"
 #include "scene/MeshAppearance.h"
 #include "scene/SceneView.h"
 #include "gl/HeadlessGL.h"

@@ -1,4 +1,4 @@
-#include "app/CameraSteps.h"
+#include "scene/CameraSteps.h"
 
 // Constant initialisers, so the values hold before any code of the process runs.
 double keyRotationAngle = 0.1 * 3.141592653589793;
