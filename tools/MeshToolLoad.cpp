@@ -12,5 +12,9 @@ bool loadLikeViewer(const char* name, ViewerMesh& mesh) {
   if (!opened) std::fprintf(stderr, "Bad file %s\n", name);
   mesh.meshColor = {0.5, 0.51, 0.52};
   mesh.load(is);
+  if (opened && is.bad()) {  // opened but not readable, a directory for one
+    std::fprintf(stderr, "Bad file %s\n", name);
+    return false;
+  }
   return opened;
 }

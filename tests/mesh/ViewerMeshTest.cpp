@@ -74,6 +74,14 @@ TEST(ViewerMesh, unopenedFileGivesAnEmptyMesh) {
   mesh.load(missing);
   EXPECT_EQ(0, mesh.numVertices());
   EXPECT_EQ(0, mesh.numFaces());
+  // A directory opens but every read of it fails: an empty mesh and a bad
+  // stream, not a crash.
+  load(mesh, kTriangles);
+  std::ifstream directory(MESHVIEW_TESTDATA, std::ios::binary);
+  ASSERT_TRUE(directory.is_open());
+  mesh.load(directory);
+  EXPECT_EQ(0, mesh.numVertices());
+  EXPECT_TRUE(directory.bad());
 }
 
 TEST(ViewerMesh, objFileLoadsLikeItsMFile) {

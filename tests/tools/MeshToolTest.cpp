@@ -68,11 +68,15 @@ TEST(MeshTool, infoValidatesEveryFile) {
   EXPECT_NE(std::string::npos, r.out.find("valid: yes", r.out.find("valid: yes") + 1)) << r.out;
 }
 
-TEST(MeshTool, missingFileFailsAfterTheOthers) {
-  ToolRun r = meshtool("info /nonexistent/a.m " + mesh("mpi.m"));
-  EXPECT_EQ(1, r.status);
-  EXPECT_EQ("Bad file /nonexistent/a.m\n", r.err);
-  EXPECT_EQ(0u, r.out.find("file: " + mesh("mpi.m") + "\nvertices: 90\nfaces: 52\n")) << r.out;
+// A file that cannot be opened, or opens but cannot be read (a directory).
+TEST(MeshTool, unreadableFileFailsAfterTheOthers) {
+  for (const std::string& bad : {std::string("/nonexistent/a.m"), std::string(MESHVIEW_TESTDATA)}) {
+    ToolRun r = meshtool("info " + bad + " " + mesh("mpi.m"));
+    EXPECT_EQ(1, r.status) << bad;
+    EXPECT_EQ("Bad file " + bad + "\n", r.err);
+    EXPECT_EQ(0u, r.out.find("file: " + mesh("mpi.m") + "\nvertices: 90\nfaces: 52\n")) << r.out;
+    EXPECT_EQ(1, meshtool("convert " + bad + " " + tempPath("out.m")).status) << bad;
+  }
 }
 
 TEST(MeshTool, warningsAndSummaryGoToStandardError) {

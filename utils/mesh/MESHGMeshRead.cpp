@@ -409,7 +409,13 @@ void GMesh::read(std::istream& is) {
   if (!nedges) nextEdgeId = 1;  // keep edge ids unique when adding to a mesh
   is.clear();
   std::streambuf* sb = is.rdbuf();
-  if (!sb) return;
+  // The lines are taken from the buffer directly, where a failing read (a
+  // directory opened as a file) would throw; peek turns it into the bad state.
+  is.peek();
+  if (!sb || is.bad()) {
+    if (meshDebugLevel >= 1) validate();
+    return;
+  }
   constexpr int eof = std::char_traits<char>::eof();
   char line[kLineSize];
   for (;;) {
