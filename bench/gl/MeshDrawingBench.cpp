@@ -8,41 +8,15 @@
 
 #include "gl/MeshDrawing.h"
 #include "gl/PickFace.h"
+#include "bench/TorusMesh.h"
 #include "gl/HeadlessGL.h"
 
 namespace {
 
-// A torus of rings x segments quads, each split into two triangles, with
-// vertex and face normals and per-vertex materials.
+// The torus with per-vertex materials, as an appearance holds them.
 struct Torus {
   explicit Torus(int rings, int segments) {
-    const double pi = 3.14159265358979323846, big = 0.6, small = 0.25;
-    Array<Vertex*> grid;
-    for (int i = 0; i < rings; ++i) {
-      for (int j = 0; j < segments; ++j) {
-        const double a = 2 * pi * i / rings, b = 2 * pi * j / segments;
-        Vertex* v = mesh.createVertex();
-        v->normal = Vector3(std::cos(a) * std::cos(b), std::sin(a) * std::cos(b), std::sin(b));
-        v->point = Point3(std::cos(a) * big, std::sin(a) * big, 0) + small * v->normal;
-        v->color = Rgb(0.5 + 0.5 * v->normal.x, 0.5, 0.5);
-        grid.push(v);
-      }
-    }
-    auto at = [&](int i, int j) { return grid[(i % rings) * segments + (j % segments)]; };
-    Array<Vertex*> ring;
-    for (int i = 0; i < rings; ++i) {
-      for (int j = 0; j < segments; ++j) {
-        for (int t = 0; t < 2; ++t) {
-          ring.clear();
-          ring.push(at(i, j));
-          ring.push(t == 0 ? at(i + 1, j) : at(i + 1, j + 1));
-          ring.push(t == 0 ? at(i + 1, j + 1) : at(i, j + 1));
-          Face* f = mesh.createFace(ring);
-          f->normal = normalize(cross(f->herep->vert->point - f->herep->next->vert->point,
-                                      f->herep->next->next->vert->point - f->herep->next->vert->point));
-        }
-      }
-    }
+    buildTorus(mesh, rings, segments);
     specular.setSizeExact(mesh.numVertices());
     shininess.setSizeExact(mesh.numVertices());
     for (int k = 0; k < mesh.numVertices(); ++k) {
