@@ -18,7 +18,8 @@ BSplineBasis::BSplineBasis(int k_, int n) : k(k_) {
 bool BSplineBasis::acceptable(int k, long n) {
   if (k < -1 || k > kMaxK || n < 0) return false;
   const long functions = n - k - 2;
-  return functions <= 0 || functions * (k + 3) * (k + 3) <= kMaxCoefficients;
+  const long cube = long(k + 3) * (k + 3) * (k + 3);
+  return functions <= 0 || (functions <= kMaxFunctions && functions * cube <= kMaxWork);
 }
 
 void BSplineBasis::rebuild() {

@@ -11,12 +11,15 @@
 
 class BSplineBasis {
  public:
-  // The largest order parameter a file may ask for, and the bound on the size
-  // of its basis, (functions) * (k + 3)^2 (the coefficients of every function
-  // plus a row for its knots and bookkeeping): headers beyond them are
-  // rejected rather than building an unbounded basis.
-  static constexpr int kMaxK = 20;
-  static constexpr long kMaxCoefficients = 1L << 20;
+  // What a file may ask for: order parameters up to kMaxK, at most
+  // kMaxFunctions basis functions, and a basis whose construction work,
+  // (functions) * (k + 3)^3, stays within kMaxWork (building one function
+  // makes of the order of (k + 3)^3 / 6 polynomial terms). Headers beyond them
+  // are rejected, so a few bytes of header cannot build an unbounded basis; a
+  // cubic curve may still have 8388 control points.
+  static constexpr int kMaxK = 10;
+  static constexpr long kMaxFunctions = 1L << 16;
+  static constexpr long kMaxWork = 1L << 20;
 
   // N = k + n + 2 knots (k + 2 when n < 0), knot i = i - k - 1, and their
   // N - k - 2 basis functions. A k outside -1 ... kMaxK gives an empty basis.

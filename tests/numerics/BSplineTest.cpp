@@ -141,9 +141,9 @@ TEST(BSplineTest, ReadAndWriteTheHeader) {
 TEST(BSplineTest, BadHeadersLeaveTheCurveEmpty) {
   const char* headers[] = {
       "",            "x",          "-2 3 0 1 2",
-      "21 30 1 2 3", "2 -1",       "2 x",
+      "11 30 1 2 3", "2 -1",       "2 x",
       "2 99999999",  "2 50000",    "-1 2000000",
-      "1 99999999999",
+      "1 99999999999", "20 2003",  "-1 262144",
   };
   for (const char* text : headers) {
     SCOPED_TRACE(text);
@@ -156,10 +156,10 @@ TEST(BSplineTest, BadHeadersLeaveTheCurveEmpty) {
     EXPECT_EQ(curve.controlPoints.num(), 0);
   }
   // The largest basis that is still accepted.
-  std::istringstream largest("20 50");
+  std::istringstream largest("10 489");
   BSplineBasis basis;
   EXPECT_TRUE(basis.read(largest));
-  EXPECT_EQ(basis.numFunctions(), 28);
+  EXPECT_EQ(basis.numFunctions(), 477);
 }
 
 TEST(BSplineTest, Print) {
