@@ -222,18 +222,15 @@ bool MeshAppearance::readTexture(std::istream& is, const char* name) {
 }
 
 bool MeshAppearance::readTextureFile(const char* name) {
-  std::ifstream probe(name);
-  if (!probe) {
+  std::ifstream is(name, std::ios::in | std::ios::binary);
+  if (!is) {
     buildVertexArrays();
     std::cout << "No texture!\n";
     return false;
   }
-  probe.close();
   // The textures of an earlier file are replaced, not kept alive unseen.
   if (textureNames.num() > 0) glDeleteTextures(textureNames.num(), textureNames.begin());
   textureNames.clear();
-  std::ifstream is(name, std::ios::in | std::ios::binary);
-  if (!is) std::cerr << "Bad file " << name << '\n';
   bool ok = readTexture(is, name);
   upload();
   return ok;
