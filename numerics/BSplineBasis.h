@@ -15,11 +15,12 @@ class BSplineBasis {
   // kMaxFunctions basis functions, and a basis whose construction work,
   // (functions) * (k + 3)^3, stays within kMaxWork (building one function
   // makes of the order of (k + 3)^3 / 6 polynomial terms). Headers beyond them
-  // are rejected, so a few bytes of header cannot build an unbounded basis; a
-  // cubic curve may still have 8388 control points.
+  // are rejected, so a few bytes of header cannot build a large basis: a cubic
+  // curve may have 2097 control points. The view samples every span against
+  // every knot, so a larger curve would also make each redraw take seconds.
   static constexpr int kMaxK = 10;
-  static constexpr long kMaxFunctions = 1L << 16;
-  static constexpr long kMaxWork = 1L << 20;
+  static constexpr long kMaxFunctions = 1L << 12;
+  static constexpr long kMaxWork = 1L << 18;
 
   // N = k + n + 2 knots (k + 2 when n < 0), knot i = i - k - 1, and their
   // N - k - 2 basis functions. A k outside -1 ... kMaxK gives an empty basis.

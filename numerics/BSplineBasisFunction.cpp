@@ -1,43 +1,67 @@
 #include "numerics/BSplineBasisFunction.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
-using Pieces = std::vector<Polynomial>;
+// One level of the recursion: the pieces of every function of one order
+// parameter, flat in a scratch buffer. A function has n pieces of n
+// coefficients; coefficient j of piece m of function o is at (o * n + m) * n + j.
+// Flat levels keep the build at a handful of allocations per function, which
+// matters for curve files with thousands of control points.
+struct Level {
+  int n = 1;
+  double* coefficients = nullptr;
+  const double* piece(int o, int m) const { return coefficients + (size_t(o) * n + m) * n; }
+  double* piece(int o, int m) { return coefficients + (size_t(o) * n + m) * n; }
+};
 
-// result += p * (t - a) / d, on the coefficient arrays.
-void addRising(Polynomial& result, const Polynomial& p, double a, double d) {
-  for (int j = 0; j < p.coefficients.num(); ++j) {
-    const double c = p.coefficients[j] / d;
-    result.coefficients[j + 1] += c;
-    result.coefficients[j] += -a * c;
+// The most coefficients any level of order parameter k holds: level l has
+// k + 1 - l functions of (l + 2)^2 coefficients, and the constants k + 2.
+size_t largestLevel(int k) {
+  size_t most = size_t(k + 2);
+  for (int l = 0; l <= k; ++l) most = std::max(most, size_t(k + 1 - l) * (l + 2) * (l + 2));
+  return most;
+}
+
+// result += p * (t - a) / d, for a p of n coefficients.
+void addRising(double* result, const double* p, int n, double a, double d) {
+  for (int j = 0; j < n; ++j) {
+    const double c = p[j] / d;
+    result[j + 1] += c;
+    result[j] += -a * c;
   }
 }
 
-// result += p * (b - t) / d, on the coefficient arrays.
-void addFalling(Polynomial& result, const Polynomial& p, double b, double d) {
-  for (int j = 0; j < p.coefficients.num(); ++j) {
-    const double c = p.coefficients[j] / d;
-    result.coefficients[j + 1] += -c;
-    result.coefficients[j] += b * c;
+// result += p * (b - t) / d, for a p of n coefficients.
+void addFalling(double* result, const double* p, int n, double b, double d) {
+  for (int j = 0; j < n; ++j) {
+    const double c = p[j] / d;
+    result[j + 1] += -c;
+    result[j] += b * c;
   }
 }
 
-// The pieces of order parameter k on kn[0 ... k + 2] from those of k - 1 on
-// kn[0 ... k + 1] (left) and on kn[1 ... k + 2] (right). A term whose knot
-// difference is zero is left out.
-Pieces combine(int k, const double* kn, const Pieces& left, const Pieces& right) {
-  Pieces result(k + 2, Polynomial(k + 2));
-  const double d1 = kn[k + 1] - kn[0];
-  const double d2 = kn[k + 2] - kn[1];
-  const bool leftTerm = std::fabs(d1) >= kSplineEpsilon;
-  const bool rightTerm = std::fabs(d2) >= kSplineEpsilon;
-  for (int m = 0; m <= k + 1; ++m) {
-    if (leftTerm && m <= k) addRising(result[m], left[m], kn[0], d1);
-    if (rightTerm && m >= 1) addFalling(result[m], right[m - 1], kn[k + 2], d2);
+// The functions of order parameter l on kn[o ... o + l + 2] from those of
+// l - 1 in `below`: function o combines below's o (left) and o + 1 (right).
+// A term whose knot difference is zero is left out.
+void combine(int l, const double* kn, int functions, const Level& below, Level& result) {
+  result.n = l + 2;
+  std::fill_n(result.coefficients, size_t(functions) * result.n * result.n, 0.0);
+  for (int o = 0; o < functions; ++o) {
+    const double* k0 = kn + o;
+    const double d1 = k0[l + 1] - k0[0];
+    const double d2 = k0[l + 2] - k0[1];
+    const bool leftTerm = std::fabs(d1) >= kSplineEpsilon;
+    const bool rightTerm = std::fabs(d2) >= kSplineEpsilon;
+    for (int m = 0; m <= l + 1; ++m) {
+      double* piece = result.piece(o, m);
+      if (leftTerm && m <= l) addRising(piece, below.piece(o, m), below.n, k0[0], d1);
+      if (rightTerm && m >= 1) addFalling(piece, below.piece(o + 1, m - 1), below.n, k0[l + 2], d2);
+    }
   }
-  return result;
 }
 
 }  // namespace
@@ -46,18 +70,27 @@ BSplineBasisFunction::BSplineBasisFunction(int k_, const Array<double>& all, int
   knots.setSizeExact(k + 3);
   for (int i = 0; i < k + 3; ++i) knots[i] = all[offset + i];
   // The recursion's left and right branches share their sub-functions, so the
-  // functions are built level by level: level[o] holds the pieces of the
-  // function of the current order parameter on knots[o ...].
-  Pieces constant(1, Polynomial(1));
-  constant[0].coefficients[0] = 1;
-  std::vector<Pieces> level(k + 3, constant);
+  // functions are built level by level, from the k + 2 constants of order
+  // parameter -1 up to the one function of order parameter k.
+  // The two levels live on the stack for every order parameter a curve file
+  // may have.
+  const size_t most = largestLevel(k);
+  double onStack[2 * 512];
+  std::vector<double> onHeap(most <= 512 ? 0 : 2 * most);
+  Level level, next;
+  level.coefficients = most <= 512 ? onStack : onHeap.data();
+  next.coefficients = level.coefficients + (most <= 512 ? 512 : most);
+  std::fill_n(level.coefficients, size_t(k + 2), 1.0);
   for (int l = 0; l <= k; ++l) {
-    std::vector<Pieces> next;
-    next.reserve(k + 2 - l);
-    for (int o = 0; o + l + 2 <= k + 2; ++o) next.push_back(combine(l, &knots[o], level[o], level[o + 1]));
-    level.swap(next);
+    combine(l, &knots[0], k + 1 - l, level, next);
+    std::swap(level, next);
   }
-  pieces = level[0];
+  pieces.reserve(k + 2);
+  for (int m = 0; m < k + 2; ++m) {
+    pieces.emplace_back(k + 2);
+    const double* source = level.piece(0, m);
+    for (int j = 0; j < k + 2; ++j) pieces.back().coefficients[j] = source[j];
+  }
 }
 
 double BSplineBasisFunction::evaluate(double t) const {

@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numerics/BSplineCurve.h"
@@ -144,6 +145,7 @@ TEST(BSplineTest, BadHeadersLeaveTheCurveEmpty) {
       "11 30 1 2 3", "2 -1",       "2 x",
       "2 99999999",  "2 50000",    "-1 2000000",
       "1 99999999999", "20 2003",  "-1 262144",
+      "-1 4098",     "2 2102",     "10 132",
   };
   for (const char* text : headers) {
     SCOPED_TRACE(text);
@@ -155,11 +157,15 @@ TEST(BSplineTest, BadHeadersLeaveTheCurveEmpty) {
     EXPECT_EQ(curve.numFunctions(), 0);
     EXPECT_EQ(curve.controlPoints.num(), 0);
   }
-  // The largest basis that is still accepted.
-  std::istringstream largest("10 489");
-  BSplineBasis basis;
-  EXPECT_TRUE(basis.read(largest));
-  EXPECT_EQ(basis.numFunctions(), 477);
+  // The largest bases that are still accepted.
+  const std::pair<const char*, int> largest[] = {{"-1 4097", 4096}, {"2 2101", 2097}, {"10 131", 119}};
+  for (const auto& [text, functions] : largest) {
+    SCOPED_TRACE(text);
+    std::istringstream is(text);
+    BSplineBasis basis;
+    EXPECT_TRUE(basis.read(is));
+    EXPECT_EQ(basis.numFunctions(), functions);
+  }
 }
 
 TEST(BSplineTest, Print) {
