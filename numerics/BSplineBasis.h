@@ -16,11 +16,11 @@ class BSplineBasis {
   // (functions) * (k + 3)^3, stays within kMaxWork (building one function
   // makes of the order of (k + 3)^3 / 6 polynomial terms). Headers beyond them
   // are rejected, so a few bytes of header cannot build a large basis: a cubic
-  // curve may have 2097 control points. The view samples every span against
-  // every knot, so a larger curve would also make each redraw take seconds.
+  // curve may have 1048 control points. The view samples every span against
+  // every knot, so a much larger curve would also make every redraw slow.
   static constexpr int kMaxK = 10;
-  static constexpr long kMaxFunctions = 1L << 12;
-  static constexpr long kMaxWork = 1L << 18;
+  static constexpr long kMaxFunctions = 1L << 11;
+  static constexpr long kMaxWork = 1L << 17;
 
   // N = k + n + 2 knots (k + 2 when n < 0), knot i = i - k - 1, and their
   // N - k - 2 basis functions. A k outside -1 ... kMaxK gives an empty basis.

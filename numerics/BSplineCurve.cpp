@@ -12,6 +12,10 @@ BSplineCurve::BSplineCurve(int k_, int n) : BSplineBasis(k_, n) {
 Point3 BSplineCurve::evaluate(double t) const {
   Array<int> indices;
   Array<double> values;
+  return evaluate(t, indices, values);
+}
+
+Point3 BSplineCurve::evaluate(double t, Array<int>& indices, Array<double>& values) const {
   evaluateBasis(t, indices, values);
   double x = 0, y = 0, z = 0;
   for (int i = 0; i < indices.num(); ++i) {

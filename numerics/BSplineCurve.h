@@ -12,6 +12,9 @@ class BSplineCurve : public BSplineBasis {
   BSplineCurve(int k = 2, int n = 10);
 
   Point3 evaluate(double t) const;
+  // The same, listing the basis in the caller's arrays: sampling many points
+  // with the same arrays reuses their storage.
+  Point3 evaluate(double t, Array<int>& indices, Array<double>& values) const;
   // The basis, then the control points as one fixed-point array of x, y, z.
   bool readBinary(std::istream& is) override;
   bool writeBinary(std::ostream& os) const override;

@@ -56,7 +56,7 @@ TEST(CurveFile, ReadsOneControlPointPerBasisFunctionAndKeepsOnlyCompletePoints) 
       {"k below -1", "-2 5 0 1 2 3 4", false, 0, 0},
       {"empty file", "", false, 0, 0},
       // A header asking for far more than the file holds allocates no points.
-      {"huge count, no points", "-1 4000 0 1 2", false, 3999, 0},
+      {"huge count, no points", "-1 2000 0 1 2", false, 1999, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -145,7 +145,7 @@ TEST(BSplineTest, BadHeadersLeaveTheCurveEmpty) {
       "11 30 1 2 3", "2 -1",       "2 x",
       "2 99999999",  "2 50000",    "-1 2000000",
       "1 99999999999", "20 2003",  "-1 262144",
-      "-1 4098",     "2 2102",     "10 132",
+      "-1 2050",     "2 1053",     "10 72",
   };
   for (const char* text : headers) {
     SCOPED_TRACE(text);
@@ -158,7 +158,7 @@ TEST(BSplineTest, BadHeadersLeaveTheCurveEmpty) {
     EXPECT_EQ(curve.controlPoints.num(), 0);
   }
   // The largest bases that are still accepted.
-  const std::pair<const char*, int> largest[] = {{"-1 4097", 4096}, {"2 2101", 2097}, {"10 131", 119}};
+  const std::pair<const char*, int> largest[] = {{"-1 2049", 2048}, {"2 1052", 1048}, {"10 71", 59}};
   for (const auto& [text, functions] : largest) {
     SCOPED_TRACE(text);
     std::istringstream is(text);
