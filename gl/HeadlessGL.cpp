@@ -75,7 +75,9 @@ HeadlessGL::~HeadlessGL() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
   if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-  eglTerminate(display_);
+  // The display stays initialised: it is one per process, so terminating it
+  // would pull the display from under any other context still alive, and
+  // Mesa's driver loses track of allocations of its own when terminated.
 }
 
 bool HeadlessGL::makeCurrent() { return eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE; }
