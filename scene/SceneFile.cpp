@@ -7,6 +7,7 @@
 
 #include "camera/StreamExtract.h"
 #include "scene/MeshAppearance.h"
+#include "scene/RecordMotion.h"
 #include "scene/ReplaceFile.h"
 #include "scene/SceneFileFormat.h"
 #include "scene/SceneView.h"
@@ -59,7 +60,7 @@ void SceneView::turnNormals(MeshRecord& r) {
 
 // One record entry; false (with one line saying why) when the entry could
 // not be read completely, in which case no record of it is kept.
-bool SceneView::readRecordEntry(std::istream& is, const char* sceneName, int i) {
+bool SceneView::readRecordEntry(std::istream& is, const char* sceneName, int i, SceneReading& reading) {
   char name[kFileNameSize];
   TokenRead got = readBoundedToken(is, name, sizeof name);
   if (got == TokenRead::kEnd) {
@@ -75,19 +76,22 @@ bool SceneView::readRecordEntry(std::istream& is, const char* sceneName, int i) 
 
   Point3 oldCentre = sceneCentre;
   Vector3 oldExtent = sceneExtent;
-  bool shared = false;
-  for (int j = 0; j < records.num() && !shared; ++j) {
-    if (std::strcmp(records[j].name, name) != 0) continue;
-    MeshRecord copy = records[j];
+  const auto first = reading.firstByName.find(name);
+  const bool shared = first != reading.firstByName.end();
+  if (shared) {
+    MeshRecord copy = records[first->second];
     copy.shared = true;
     records.push(copy);
-    shared = true;
-  }
-  if (!shared) {
+  } else {
     char path[kFileNameSize];
     std::snprintf(path, sizeof path, "%s%.*s", "./", kMaxRecordNameLength, name);  // the name fits: checked above
-    readMeshTexture(path, true);
+    loadMeshTexture(path, true);
     records.last().appearance->setBlendLighting(false, true);
+    // The box of the records before, with the new one still unplaced.
+    Point3 lo = reading.lo, hi = reading.hi;
+    const MeshRecord& added = records.last();
+    widenByPlacedBox(added.transform, added.bboxCentre, added.bboxExtent, lo, hi);
+    setSceneBox(lo, hi);
   }
 
   MeshRecord& r = records.last();
@@ -104,6 +108,8 @@ bool SceneView::readRecordEntry(std::istream& is, const char* sceneName, int i) 
   }
   std::snprintf(r.name, sizeof r.name, "%s", name);
   if (!r.shared) turnNormals(r);
+  reading.firstByName.emplace(name, records.num() - 1);
+  widenByPlacedBox(r.transform, r.bboxCentre, r.bboxExtent, reading.lo, reading.hi);
   return true;
 }
 
@@ -125,7 +131,8 @@ void SceneView::readScene(std::istream& is, const char* name) {
     std::cerr << "Scene file " << name << ": bad record count " << n << '\n';
     n = 0;
   }
+  SceneReading reading;
   for (int i = 0; i < n; ++i)
-    if (!readRecordEntry(is, name, i)) break;
+    if (!readRecordEntry(is, name, i, reading)) break;
   duro.setFocusDistance(length(sceneCentre - position()));
 }

@@ -39,6 +39,11 @@ void SceneView::readMesh(const char* name, bool additional) {
 }
 
 void SceneView::readMeshTexture(const char* name, bool additional) {
+  loadMeshTexture(name, additional);
+  computeSceneBox();
+}
+
+void SceneView::loadMeshTexture(const char* name, bool additional) {
   // A name too long for the file-name buffers reads like a missing file: the
   // record is still chosen and current, with an empty mesh.
   MeshFilePair files;
@@ -54,6 +59,5 @@ void SceneView::readMeshTexture(const char* name, bool additional) {
   r.color = r.mesh->meshColor;
   storeBox(r);
   is.close();
-  computeSceneBox();
   currentIndex = records.num() - 1;
 }

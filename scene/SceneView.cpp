@@ -31,6 +31,10 @@ void SceneView::clear() {
 void SceneView::computeSceneBox() {
   Point3 lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
   for (const MeshRecord& r : records) widenByPlacedBox(r.transform, r.bboxCentre, r.bboxExtent, lo, hi);
+  setSceneBox(lo, hi);
+}
+
+void SceneView::setSceneBox(const Point3& lo, const Point3& hi) {
   sceneCentre = (lo + hi) / 2;
   sceneExtent = hi - sceneCentre;
 }

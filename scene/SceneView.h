@@ -4,6 +4,8 @@
 // serves this camera.
 
 #include <iosfwd>
+#include <string>
+#include <unordered_map>
 
 #include "app/RenderFlags.h"
 #include "camera/Camera.h"
@@ -85,7 +87,17 @@ class SceneView : public Camera {
   // A new record (additional, or none yet) or the last one, for refilling.
   MeshRecord& chooseRecord(bool additional);
   void deleteRecordObjects(MeshRecord& r);
-  bool readRecordEntry(std::istream& is, const char* sceneName, int i);
+  // What reading a scene keeps between records, so that each record costs the
+  // same however many came before: the first record of every name, and the box
+  // of the records read so far.
+  struct SceneReading {
+    std::unordered_map<std::string, int> firstByName;
+    Point3 lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
+  };
+  bool readRecordEntry(std::istream& is, const char* sceneName, int i, SceneReading& reading);
+  // readMeshTexture without measuring the scene box.
+  void loadMeshTexture(const char* name, bool additional);
+  void setSceneBox(const Point3& lo, const Point3& hi);
   void turnNormals(MeshRecord& r);
   // At least n black colours, for drawing without specular light.
   const Array<Rgb>& blackSpecularFor(int n);

@@ -4,6 +4,7 @@
 
 #include "gl/HeadlessGL.h"
 #include "scene/MeshAppearance.h"
+#include "scene/RecordMotion.h"
 #include "scene/SceneView.h"
 #include "tests/scene/SceneFixture.h"
 #include "utils/Mesh_ViewerMesh.h"
@@ -84,8 +85,8 @@ TEST_F(SceneFile, ARepeatedNameSharesTheFirstRecordAndTurnsItsNormalsOnce) {
   // (and would become -z if turned twice).
   const char* quarter = "1 0 0 0  0 0 1 0  0 -1 0 0  0 0 0 1";
   writeFile("twice.sc", sceneHeader() + "3\n" + record("meshes/tri.m", quarter, "1 0 0  ") +
-                            record("meshes/square.m", kIdentityRows, "0 1 0  ") +
-                            record("meshes/tri.m", quarter, "0 0 1"));
+                            record("meshes/square.m", "1 0 0 5  0 1 0 0  0 0 1 0  0 0 0 1", "0 1 0  ") +
+                            record("meshes/tri.m", "1 0 0 0  0 0 1 0  0 -1 0 50  0 0 0 1", "0 0 1"));
   SceneView s;
   EXPECT_EQ(readScene(s, "twice.sc"), "meshes/tri.m\nNo texture!\nmeshes/square.m\nNo texture!\nmeshes/tri.m\n");
   ASSERT_EQ(s.records.num(), 3);
@@ -100,6 +101,13 @@ TEST_F(SceneFile, ARepeatedNameSharesTheFirstRecordAndTurnsItsNormalsOnce) {
   }
   EXPECT_EQ(s.records[0].appearance->lighting, true);
   EXPECT_EQ(s.records[0].appearance->blend, false);
+  // The scene box is the one measured when square.m was read: the placed first
+  // record and the still unplaced square. The shared record adds nothing.
+  Point3 lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
+  widenByPlacedBox(s.records[0].transform, s.records[0].bboxCentre, s.records[0].bboxExtent, lo, hi);
+  widenByPlacedBox(Matrix4::identity(), s.records[1].bboxCentre, s.records[1].bboxExtent, lo, hi);
+  EXPECT_EQ(s.sceneCentre, (lo + hi) / 2);
+  EXPECT_EQ(s.sceneExtent, hi - (lo + hi) / 2);
   s.clear();  // the shared mesh is deleted once (the sanitizers would tell)
 }
 
