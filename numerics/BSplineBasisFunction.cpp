@@ -71,15 +71,15 @@ BSplineBasisFunction::BSplineBasisFunction(int k_, const Array<double>& all, int
   for (int i = 0; i < k + 3; ++i) knots[i] = all[offset + i];
   // The recursion's left and right branches share their sub-functions, so the
   // functions are built level by level, from the k + 2 constants of order
-  // parameter -1 up to the one function of order parameter k.
-  // The two levels live on the stack for every order parameter a curve file
-  // may have.
-  const size_t most = largestLevel(k);
-  double onStack[2 * 512];
-  std::vector<double> onHeap(most <= 512 ? 0 : 2 * most);
+  // parameter -1 up to the one function of order parameter k. The two levels
+  // live on the stack for every order parameter a curve file may have.
+  constexpr size_t kOnStack = 512;
+  const size_t room = std::max(kOnStack, largestLevel(k));
+  double onStack[2 * kOnStack];
+  std::vector<double> onHeap(room > kOnStack ? 2 * room : 0);
   Level level, next;
-  level.coefficients = most <= 512 ? onStack : onHeap.data();
-  next.coefficients = level.coefficients + (most <= 512 ? 512 : most);
+  level.coefficients = room > kOnStack ? onHeap.data() : onStack;
+  next.coefficients = level.coefficients + room;
   std::fill_n(level.coefficients, size_t(k + 2), 1.0);
   for (int l = 0; l <= k; ++l) {
     combine(l, &knots[0], k + 1 - l, level, next);

@@ -70,8 +70,8 @@ class GMesh : public Mesh {
   void cannotParse(const char* str);
   // Legality of the replayed operations on this mesh.
   bool replayableCollapse(Edge* e, Vertex* vs) const;
-  bool representativeSide(Vertex* v1, Vertex* v2) const;
-  bool replayableSplitOrSwap(Vertex* v1, Vertex* v2, bool swap) const;
+  Edge* representativeEdge(Vertex* v1, Vertex* v2) const;
+  bool replayableSplitOrSwap(Edge* e, bool swap) const;
   bool replayableVertexSplit(Vertex* v, Vertex* vs1, Vertex* vs2) const;
 
   Array<Vertex*> va_;  // the ring of the face being read

@@ -282,15 +282,16 @@ void GMesh::readOperation(const char* str) {
     vs[0] = idvertex(ids[0]);
     vs[1] = idvertex(ids[1]);
     if (!allExist(vs, 2)) return;
-    if (!representativeSide(vs[0], vs[1])) return;
-    if (!replayableSplitOrSwap(vs[0], vs[1], true)) {
+    Edge* e = representativeEdge(vs[0], vs[1]);
+    if (!e) return;
+    if (!replayableSplitOrSwap(e, true)) {
       // As the swap would: refused, so its null result is reported too.
       reportAssertion(-1, "assertx(legalEdgeSwap(e))", __FILE__, __LINE__);
       reportAssertion(-1, "assertx(swapEdge(orderedEdge(idvertex(vi1),idvertex(vi2))))", __FILE__,
                       __LINE__);
       return;
     }
-    if (!swapEdge(orderedEdge(vs[0], vs[1])))
+    if (!swapEdge(e))
       reportAssertion(-1, "assertx(swapEdge(orderedEdge(idvertex(vi1),idvertex(vi2))))", __FILE__,
                       __LINE__);
   } else if (startsWith(str, "Espl ")) {
@@ -302,12 +303,13 @@ void GMesh::readOperation(const char* str) {
     vs[0] = idvertex(ids[0]);
     vs[1] = idvertex(ids[1]);
     if (!allExist(vs, 2) || !usableVertexId(*this, ids[2], nextVertexId, true)) return;
-    if (!representativeSide(vs[0], vs[1])) return;
-    if (!replayableSplitOrSwap(vs[0], vs[1], false)) {
+    Edge* e = representativeEdge(vs[0], vs[1]);
+    if (!e) return;
+    if (!replayableSplitOrSwap(e, false)) {
       warnOnce("GMesh::read: illegal Espl");
       return;
     }
-    splitEdge(orderedEdge(vs[0], vs[1]), ids[2]);
+    splitEdge(e, ids[2]);
   } else if (startsWith(str, "Vspl ")) {
     if (scanRecord(str, "Vspl", "dddd", ids, nullptr) != 4) {
       reportAssertion(-1, "assertx(sscanf(str,\"Vspl %d %d %d %d\",&vi,&vs1i,&vs2i,&vni)==4)",
@@ -345,27 +347,24 @@ bool GMesh::replayableCollapse(Edge* e, Vertex* vs) const {
 }
 
 // The Eswa and Espl records name their edge by its representative side
-// v1 -> v2, as orderedEdge takes it; otherwise orderedEdge's report is made.
-bool GMesh::representativeSide(Vertex* v1, Vertex* v2) const {
+// v1 -> v2, as orderedEdge takes it; otherwise orderedEdge's report is made
+// and there is no edge.
+Edge* GMesh::representativeEdge(Vertex* v1, Vertex* v2) const {
   HEdge* he = queryHEdge(v1, v2);
   if (!he) {
     reportAssertion(-1, "assertv(queryHEdge(v1,v2))", __FILE__, __LINE__);
-    return false;
+    return nullptr;
   }
   if (he->edge->herep != he) {
     reportAssertion(-1, "assertx(e->herep==he)", __FILE__, __LINE__);
-    return false;
+    return nullptr;
   }
-  return true;
+  return he->edge;
 }
 
-// v1 -> v2 is the representative side of its edge (the Espl and Eswa
-// records name it in that order), whose faces are triangles with distinct
-// opposite vertices; a swap also needs an interior edge and a free diagonal.
-bool GMesh::replayableSplitOrSwap(Vertex* v1, Vertex* v2, bool swap) const {
-  HEdge* h = queryHEdge(v1, v2);
-  if (!h || h->edge->herep != h) return false;
-  Edge* e = h->edge;
+// The faces of e are triangles with distinct opposite vertices; a swap also
+// needs an interior edge and a free diagonal.
+bool GMesh::replayableSplitOrSwap(Edge* e, bool swap) const {
   for (Face* f : faces(e))
     if (!isTriangle(f)) return false;
   if (face2(e) && sideVertex1(e) == sideVertex2(e)) return false;
