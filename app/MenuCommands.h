@@ -4,7 +4,7 @@
 // come from the chooser below, which tests replace to run the commands without
 // a modal dialog.
 
-#include "app/RenderFlags.h"
+#include "scene/RenderFlags.h"
 
 class Fl_Widget;
 

@@ -7,11 +7,11 @@
 #include <FL/Fl_Gl_Window.H>
 
 #include "app/DotSet.h"
-#include "app/RenderFlags.h"
 #include "camera/Geometry.h"
-#include "gl/ShadowMap.h"
 #include "numerics/BSplineCurve.h"
+#include "scene/RenderFlags.h"
 #include "scene/SceneView.h"
+#include "scene/ShadowMap.h"
 #include "utils/Mesh_Array.h"
 
 class ViewerWindow : public Fl_Gl_Window {

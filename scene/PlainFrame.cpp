@@ -1,6 +1,6 @@
 #include "scene/PlainFrame.h"
 
-#include "app/RenderFlags.h"
+#include "scene/RenderFlags.h"
 #include "scene/SceneView.h"
 
 void drawPlainFrame(SceneView& scene, const RenderFlags& flags) {

@@ -7,11 +7,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/RenderFlags.h"
 #include "camera/Camera.h"
 #include "duro/DUroWidget.h"
 #include "duro/LightSet.h"
 #include "scene/MeshRecord.h"
+#include "scene/RenderFlags.h"
 #include "utils/Mesh_Array.h"
 
 struct Face;

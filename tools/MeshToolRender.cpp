@@ -10,13 +10,13 @@
 #include <fstream>
 #include <vector>
 
-#include "app/RenderFlags.h"
 #include "gl/GLCaps.h"
 #include "gl/HeadlessGL.h"
 #include "gl/MeshDrawing.h"
-#include "gl/ShadowMap.h"
 #include "scene/PlainFrame.h"
+#include "scene/RenderFlags.h"
 #include "scene/SceneView.h"
+#include "scene/ShadowMap.h"
 #include "tools/MeshToolCommands.h"
 #include "tools/PngWriter.h"
 #include "utils/Mesh_ViewerMesh.h"

@@ -20,7 +20,7 @@
 #include "app/MainMenu.h"
 #include "app/MenuCommands.h"
 #include "gl/MeshDrawing.h"
-#include "gl/ShadowMap.h"
+#include "scene/ShadowMap.h"
 
 namespace {
 

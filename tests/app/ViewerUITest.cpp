@@ -20,14 +20,14 @@
 #include <typeinfo>
 #include <vector>
 
-#include "scene/CameraSteps.h"
 #include "app/MainMenu.h"
 #include "app/MenuCommands.h"
 #include "app/PanelCallbacks.h"
-#include "app/RenderFlags.h"
 #include "app/ViewerUI.h"
 #include "app/ViewerWindow.h"
 #include "app/XDisplay.h"
+#include "scene/CameraSteps.h"
+#include "scene/RenderFlags.h"
 #include "SharedUI.h"
 
 namespace {

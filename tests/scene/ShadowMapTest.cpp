@@ -1,6 +1,6 @@
 // Shadowed frames in an offscreen context: a box above a floor lit by one
 // directional light, looked at from above.
-#include "gl/ShadowMap.h"
+#include "scene/ShadowMap.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 #include <string>
 
 #include "gl/GLCaps.h"
-#include "scene/SceneView.h"
 #include "gl/HeadlessGL.h"
+#include "scene/SceneView.h"
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;

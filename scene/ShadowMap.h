@@ -6,9 +6,9 @@
 
 #include <GL/gl.h>
 
-#include "app/RenderFlags.h"
 #include "gl/ShadowMapPortable.h"
 #include "gl/ShadowTextures.h"
+#include "scene/RenderFlags.h"
 #include "utils/Mesh_Array.h"
 
 class SceneView;

@@ -1,4 +1,4 @@
-#include "gl/ShadowTexturedPass.h"
+#include "scene/ShadowTexturedPass.h"
 
 #include "gl/ColorSetters.h"
 #include "gl/GLCaps.h"

@@ -1,4 +1,4 @@
-#include "gl/ShadowMap.h"
+#include "scene/ShadowMap.h"
 
 #include <cstdio>
 
@@ -7,9 +7,9 @@
 #include "gl/GLCaps.h"
 #include "gl/MeshDrawing.h"
 #include "gl/ShadowCombiners.h"
-#include "gl/ShadowTexturedPass.h"
 #include "scene/MeshAppearance.h"
 #include "scene/SceneView.h"
+#include "scene/ShadowTexturedPass.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {

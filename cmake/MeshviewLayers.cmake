@@ -1,0 +1,104 @@
+# The libraries in layers, from the ground up. A library may use only the
+# libraries before it in MESHVIEW_LAYERS; executables, tests, benchmarks and
+# the tools' own libraries sit on top and may use any of them, but no layered
+# library may use one of those. meshview_check_layers() enforces this when the
+# project is configured, over both the link libraries of every target and the
+# quoted includes of every layered library's sources, and fails with the
+# offending arrow.
+
+set(MESHVIEW_LAYERS camera mesh numerics gl duro scene app)
+
+# The folders whose sources belong to each layered library, and the folder
+# name that an include of that library starts with.
+set(MESHVIEW_LAYER_camera_DIRS camera)
+set(MESHVIEW_LAYER_mesh_DIRS utils/mesh include/utils)
+set(MESHVIEW_LAYER_numerics_DIRS numerics)
+set(MESHVIEW_LAYER_gl_DIRS gl)
+set(MESHVIEW_LAYER_duro_DIRS duro)
+set(MESHVIEW_LAYER_scene_DIRS scene)
+set(MESHVIEW_LAYER_app_DIRS app)
+set(MESHVIEW_INCLUDE_PREFIX_camera camera)
+set(MESHVIEW_INCLUDE_PREFIX_utils mesh)
+set(MESHVIEW_INCLUDE_PREFIX_numerics numerics)
+set(MESHVIEW_INCLUDE_PREFIX_gl gl)
+set(MESHVIEW_INCLUDE_PREFIX_duro duro)
+set(MESHVIEW_INCLUDE_PREFIX_scene scene)
+set(MESHVIEW_INCLUDE_PREFIX_app app)
+# Folders on top of the layers: no layered library may include from them.
+foreach(top tools tests bench fuzz)
+  set(MESHVIEW_INCLUDE_PREFIX_${top} ${top})
+endforeach()
+
+# All targets defined in dir and the folders below it.
+function(_meshview_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _meshview_targets_below(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Fails when user, at layer index user_rank ("" for a target above the
+# layers), depends on used; how says through what.
+function(_meshview_check_arrow user user_rank used how)
+  list(FIND MESHVIEW_LAYERS ${used} used_rank)
+  if(user_rank STREQUAL "")
+    return()  # the top may use every layer
+  endif()
+  if(used_rank EQUAL -1)
+    message(FATAL_ERROR "Upward dependency ${user} -> ${used} (${how}): "
+                        "${used} is above the layered libraries")
+  elseif(NOT used_rank LESS user_rank)
+    string(REPLACE ";" " < " order "${MESHVIEW_LAYERS}")
+    message(FATAL_ERROR "Upward dependency ${user} -> ${used} (${how}): "
+                        "a library may use only those below it in ${order}")
+  endif()
+endfunction()
+
+function(meshview_check_layers)
+  _meshview_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    list(FIND MESHVIEW_LAYERS ${target} rank)
+    if(rank EQUAL -1)
+      set(rank "")
+    endif()
+    get_target_property(type ${target} TYPE)
+    set(deps)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(deps ${target} LINK_LIBRARIES)
+    endif()
+    get_target_property(interface_deps ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(dep IN LISTS deps interface_deps)
+      if(dep AND TARGET ${dep} AND NOT dep MATCHES "::")
+        get_target_property(imported ${dep} IMPORTED)
+        if(NOT imported AND NOT dep STREQUAL target)
+          _meshview_check_arrow(${target} "${rank}" ${dep} "links it")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+
+  # Headers are shared through one include path, so an include can reach
+  # upward without any link: check the quoted includes as well.
+  list(LENGTH MESHVIEW_LAYERS count)
+  math(EXPR last "${count} - 1")
+  foreach(rank RANGE ${last})
+    list(GET MESHVIEW_LAYERS ${rank} library)
+    foreach(dir IN LISTS MESHVIEW_LAYER_${library}_DIRS)
+      file(GLOB sources ${PROJECT_SOURCE_DIR}/${dir}/*.h ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+      foreach(source IN LISTS sources)
+        file(STRINGS ${source} includes REGEX "^#include \"[a-z]+/")
+        foreach(line IN LISTS includes)
+          string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" prefix "${line}")
+          set(used ${MESHVIEW_INCLUDE_PREFIX_${prefix}})
+          if(used AND NOT used STREQUAL library)
+            file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
+            _meshview_check_arrow(${library} ${rank} ${used} "${name} includes ${prefix}/")
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()
