@@ -195,10 +195,11 @@ void DUroWidget::applyDrag() {
       cam.updateProjection();
       break;
     case kZoom: {
-      // Pulling up moves back, pulling down moves in; the factor on the
-      // distance is floored at 0.01 * f.
+      // Pulling up moves back, pulling down moves in. g is a factor on the
+      // focus distance that depends on the drag alone; pulling down never
+      // takes the camera nearer than a hundredth of the distance.
       const double g = grabPoint.y <= dragPoint.y ? 1 + 4 * std::fabs(dy)
-                                                  : std::max(1 - std::fabs(dy), 0.01 * f);
+                                                  : std::max(1 - std::fabs(dy), 0.01);
       const double f2 = g * f;
       if (axisLock == kHorizontal) {
         double angle = phi * t;

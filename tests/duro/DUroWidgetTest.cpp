@@ -175,9 +175,9 @@ TEST_F(DUroFixture, DragModesMoveTheCamera) {
        [](Camera& c) { c.moveDown(-0.5); c.setCenterShift(0, -0.1); }},
       {"dolly zoom", {0.07, 0.47}, 4, false, {{0.07, 0.57}},
        [](Camera& c) { c.setFieldOfView(2 * std::atan(5.0 / 7)); c.moveBack(2); }},
-      // g = 1 - 1.5 is raised to 0.01 * f = 0.05, so the distance becomes 0.25.
-      {"zoom in stops at g = 0.01 f", {0.07, 0.47}, 4, true, {{0.07, -1.03}},
-       [](Camera& c) { c.moveBack(0.25 - 5); }},
+      // g = 1 - 1.5 is raised to 0.01, so the distance becomes 0.05.
+      {"zoom in stops at g = 0.01", {0.07, 0.47}, 4, true, {{0.07, -1.03}},
+       [](Camera& c) { c.moveBack(0.05 - 5); }},
   };
   for (const Case& c : cases) {
     cam.reset();
@@ -194,6 +194,48 @@ TEST_F(DUroFixture, DragModesMoveTheCamera) {
     expectSameCamera(cam, expected, c.name);
     EXPECT_EQ(duro.dragMode, 0) << c.name;
     EXPECT_EQ(duro.selectedHandle, -1) << c.name;
+  }
+}
+
+// The zoom handles scale the focus distance by a factor of the vertical drag
+// alone: pulling down moves in, pulling up moves out, by the same factor at
+// any distance. The widget has the same picture at every focus distance, so
+// the same pointer positions grab the same handles.
+TEST_F(DUroFixture, ZoomFactorIsTheSameAtEveryFocusDistance) {
+  const struct {
+    Point2 grab;
+    int handle;
+  } handles[] = {{{-0.07, 0.47}, 2}, {{0.07, 0.47}, 4}, {{-0.07, -0.47}, 12}, {{0.07, -0.47}, 14}};
+  const struct {
+    double dy, factor;
+  } moves[] = {{-0.3, 0.7}, {-0.9, 0.1}, {-1.4, 0.01}, {0.2, 1.8}};
+  for (const double f : {5.0, 75.0, 200.0}) {
+    for (const auto& h : handles) {
+      for (const auto& mv : moves) {
+        for (const bool shift : {true, false}) {  // dolly alone, dolly zoom
+          const std::string what = "distance " + std::to_string(f) + ", handle " + std::to_string(h.handle) +
+                                   ", dy " + std::to_string(mv.dy) + (shift ? ", Shift" : "");
+          cam.reset();
+          cam.setSize(kSize, kSize);
+          duro.setFocusDistance(f);
+          duro.computeHandles();
+          const Point3 focus = cam.focusPoint;
+          const double before = length(cam.position() - focus);
+          ASSERT_NEAR(before, f, 1e-9) << what;
+
+          ASSERT_TRUE(press(h.grab, shift)) << what;
+          ASSERT_EQ(duro.selectedHandle, h.handle) << what;
+          const Point2 to(h.grab.x, h.grab.y + mv.dy);
+          drag(to, shift);
+          release(to);
+          EXPECT_NEAR(cam.focusDistance / f, mv.factor, 1e-9) << what;
+          EXPECT_NEAR(length(cam.position() - focus) / f, mv.factor, 1e-9) << what;
+          expectNear(cam.lookPoint(), focus, what + ": look point");
+          const double fieldOfView = shift ? M_PI / 2 : 2 * std::atan(1 / mv.factor);
+          EXPECT_NEAR(cam.fieldOfView, fieldOfView, 1e-9) << what;
+        }
+      }
+    }
   }
 }
 
