@@ -35,10 +35,11 @@ constexpr double kMostStretch = 4;
 // The sideways stretch of an aspect drag: k1 over k2, the distances of the
 // grab and of the pointer from the DUro centre along the bar. Near the centre
 // the ratio grows without bound (the view, and the widget with it, end up
-// off screen or not finite) and past it the view would be mirrored; the ratio
-// also vanishes when the grab is on the centre, and a zero xScale divides the
-// centre offset by zero. So one drag changes xScale by at most kMostStretch
-// either way, and the pointer on or past the centre stretches the most.
+// off screen or not finite) and past it the view would be mirrored; with the
+// grab next to the centre the ratio shrinks towards 0, and a zero xScale
+// divides the centre offset by zero. So one drag changes xScale by at most
+// kMostStretch either way, and the pointer on or past the centre stretches
+// the most.
 double stretchRatio(double k1, double k2) {
   if (k1 == 0) return 1;  // grabbed on the centre: nothing to measure by
   if (k2 == 0 || (k2 > 0) != (k1 > 0)) return kMostStretch;
