@@ -29,6 +29,23 @@ enum AxisLock { kUndecided = 0, kHorizontal = 1, kVertical = 2, kBoth = 3 };
 // Motions up to this distance do not yet decide the axis lock.
 constexpr double kLockThreshold = 0.02;
 
+// The most one aspect drag stretches or squeezes the view sideways.
+constexpr double kMostStretch = 4;
+
+// The sideways stretch of an aspect drag: k1 over k2, the distances of the
+// grab and of the pointer from the DUro centre along the bar. Near the centre
+// the ratio grows without bound (the view, and the widget with it, end up
+// off screen or not finite) and past it the view would be mirrored; with the
+// grab next to the centre the ratio shrinks towards 0, and a zero xScale
+// divides the centre offset by zero. So one drag changes xScale by at most
+// kMostStretch either way, and the pointer on or past the centre stretches
+// the most.
+double stretchRatio(double k1, double k2) {
+  if (k1 == 0) return 1;  // grabbed on the centre: nothing to measure by
+  if (k2 == 0 || (k2 > 0) != (k1 > 0)) return kMostStretch;
+  return std::clamp(k1 / k2, 1 / kMostStretch, kMostStretch);
+}
+
 }  // namespace
 
 Point2 DUroWidget::normalizedPointer(int x, int y) const {
@@ -133,8 +150,8 @@ void DUroWidget::applyDrag() {
 
   // t: the grab's distance from the anchor over the current one, along the
   // handle. On the perpendicular through the anchor it has no finite value:
-  // the field-of-view drags clamp the angle that results, the aspect keeps
-  // its saved value (a non-finite xScale would leave nothing to see).
+  // the field-of-view drags clamp the angle that results, the aspect drag
+  // bounds the ratio itself (stretchRatio).
   Vector2 w = handleDirection();
   const double len = length(w);
   if (len >= 1e-12) w = w / len;
@@ -185,20 +202,19 @@ void DUroWidget::applyDrag() {
       }
       break;
     case kAspect:
-      if (std::isfinite(cam.xScale * t)) {
-        cam.xScale = cam.xScale * t;
-        cam.updateProjection();
-      }
+      cam.xScale = cam.xScale * stretchRatio(k1, k2);
+      cam.updateProjection();
       break;
     case kSkew:
       cam.skew = cam.skew + dx;
       cam.updateProjection();
       break;
     case kZoom: {
-      // Pulling up moves back, pulling down moves in; the factor on the
-      // distance is floored at 0.01 * f.
+      // Pulling up moves back, pulling down moves in. g is a factor on the
+      // focus distance that depends on the drag alone; pulling down never
+      // takes the camera nearer than a hundredth of the distance.
       const double g = grabPoint.y <= dragPoint.y ? 1 + 4 * std::fabs(dy)
-                                                  : std::max(1 - std::fabs(dy), 0.01 * f);
+                                                  : std::max(1 - std::fabs(dy), 0.01);
       const double f2 = g * f;
       if (axisLock == kHorizontal) {
         double angle = phi * t;

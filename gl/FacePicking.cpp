@@ -41,6 +41,32 @@ double halfArea(const Projected& p, const Projected& q, const Point2& m) {
   return 0.5 * ((q.x - p.x) * (m.y - p.y) - (q.y - p.y) * (m.x - p.x));
 }
 
+// Projected areas and distances below this count as zero.
+constexpr double kZero = 1e-15;
+
+// Distance from m to the segment p-q (to p when the segment has no length).
+double segmentDistance(const Projected& p, const Projected& q, const Point2& m) {
+  const double ux = q.x - p.x, uy = q.y - p.y;
+  const double length2 = ux * ux + uy * uy;
+  const double v = length2 > 0 ? std::clamp(((m.x - p.x) * ux + (m.y - p.y) * uy) / length2, 0.0, 1.0) : 0.0;
+  return std::hypot(p.x + ux * v - m.x, p.y + uy * v - m.y);
+}
+
+// Whether m is on a triangle whose projection has no area. Its signed areas
+// are then zero, or nearly, wherever m is, so they cannot tell inside from
+// outside; the projection is a point or a segment, covered by the longest of
+// the three edges.
+bool onFlatTriangle(const Projected& a, const Projected& b, const Projected& c, const Point2& m) {
+  auto length2 = [](const Projected& p, const Projected& q) {
+    return (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
+  };
+  const double ab = length2(a, b), bc = length2(b, c), ca = length2(c, a);
+  const double distance = ab >= bc && ab >= ca ? segmentDistance(a, b, m)
+                          : bc >= ca           ? segmentDistance(b, c, m)
+                                               : segmentDistance(c, a, m);
+  return distance <= kZero;
+}
+
 }  // namespace
 
 bool FacePicker::consider(const Point3* corners, int count) {
@@ -55,11 +81,18 @@ bool FacePicker::consider(const Point3* corners, int count) {
     const Projected& pb = projected[tri.b];
     const Projected& pc = projected[tri.c];
     if (!pa.valid || !pb.valid || !pc.valid) continue;
-    double areaA = halfArea(pb, pc, mouse_);
-    double areaB = halfArea(pc, pa, mouse_);
-    double areaC = halfArea(pa, pb, mouse_);
-    // Clockwise triangles (seen from behind) have no point inside.
-    if (areaA < 0 || areaB < 0 || areaC < 0) continue;
+    const double areaA = halfArea(pb, pc, mouse_);
+    const double areaB = halfArea(pc, pa, mouse_);
+    const double areaC = halfArea(pa, pb, mouse_);
+    // The sum is the triangle's own signed area, wherever the mouse is.
+    const double total = areaA + areaB + areaC;
+    const bool flat = std::fabs(total) < kZero;
+    if (flat) {
+      // Seen end-on: hit only on its point or segment.
+      if (!onFlatTriangle(pa, pb, pc, mouse_)) continue;
+    } else if (areaA < 0 || areaB < 0 || areaC < 0) {
+      continue;  // outside; clockwise triangles (seen from behind) have no point inside
+    }
     double depth = std::max({pa.z, pb.z, pc.z});
     if (depth > best_) continue;
     best_ = depth;
@@ -67,8 +100,7 @@ bool FacePicker::consider(const Point3* corners, int count) {
     chosen = true;
     weightCount_ = count;
     std::fill(weights_, weights_ + kMaxCorners, 0.0);
-    double total = areaA + areaB + areaC;
-    if (std::fabs(total) >= 1e-15) {
+    if (!flat) {
       weights_[tri.a] = areaA / total;
       weights_[tri.b] = areaB / total;
       weights_[tri.c] = areaC / total;

@@ -2,7 +2,9 @@
 // The geometry of picking a face under the mouse: faces of three to six
 // corners are split into fixed triangles, projected to normalised device
 // coordinates and tested against the mouse; the nearest hit wins, and a later
-// face wins a tie. Needs no OpenGL context.
+// face wins a tie. A triangle seen end-on (its projection a point or a
+// segment, of no area) is hit only on that point or segment. Needs no OpenGL
+// context.
 
 #include "camera/Geometry.h"
 

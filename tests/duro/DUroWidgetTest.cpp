@@ -175,9 +175,9 @@ TEST_F(DUroFixture, DragModesMoveTheCamera) {
        [](Camera& c) { c.moveDown(-0.5); c.setCenterShift(0, -0.1); }},
       {"dolly zoom", {0.07, 0.47}, 4, false, {{0.07, 0.57}},
        [](Camera& c) { c.setFieldOfView(2 * std::atan(5.0 / 7)); c.moveBack(2); }},
-      // g = 1 - 1.5 is raised to 0.01 * f = 0.05, so the distance becomes 0.25.
-      {"zoom in stops at g = 0.01 f", {0.07, 0.47}, 4, true, {{0.07, -1.03}},
-       [](Camera& c) { c.moveBack(0.25 - 5); }},
+      // g = 1 - 1.5 is raised to 0.01, so the distance becomes 0.05.
+      {"zoom in stops at g = 0.01", {0.07, 0.47}, 4, true, {{0.07, -1.03}},
+       [](Camera& c) { c.moveBack(0.05 - 5); }},
   };
   for (const Case& c : cases) {
     cam.reset();
@@ -194,6 +194,48 @@ TEST_F(DUroFixture, DragModesMoveTheCamera) {
     expectSameCamera(cam, expected, c.name);
     EXPECT_EQ(duro.dragMode, 0) << c.name;
     EXPECT_EQ(duro.selectedHandle, -1) << c.name;
+  }
+}
+
+// The zoom handles scale the focus distance by a factor of the vertical drag
+// alone: pulling down moves in, pulling up moves out, by the same factor at
+// any distance. The widget has the same picture at every focus distance, so
+// the same pointer positions grab the same handles.
+TEST_F(DUroFixture, ZoomFactorIsTheSameAtEveryFocusDistance) {
+  const struct {
+    Point2 grab;
+    int handle;
+  } handles[] = {{{-0.07, 0.47}, 2}, {{0.07, 0.47}, 4}, {{-0.07, -0.47}, 12}, {{0.07, -0.47}, 14}};
+  const struct {
+    double dy, factor;
+  } moves[] = {{-0.3, 0.7}, {-0.9, 0.1}, {-1.4, 0.01}, {0.2, 1.8}};
+  for (const double f : {5.0, 75.0, 200.0}) {
+    for (const auto& h : handles) {
+      for (const auto& mv : moves) {
+        for (const bool shift : {true, false}) {  // dolly alone, dolly zoom
+          const std::string what = "distance " + std::to_string(f) + ", handle " + std::to_string(h.handle) +
+                                   ", dy " + std::to_string(mv.dy) + (shift ? ", Shift" : "");
+          cam.reset();
+          cam.setSize(kSize, kSize);
+          duro.setFocusDistance(f);
+          duro.computeHandles();
+          const Point3 focus = cam.focusPoint;
+          const double before = length(cam.position() - focus);
+          ASSERT_NEAR(before, f, 1e-9) << what;
+
+          ASSERT_TRUE(press(h.grab, shift)) << what;
+          ASSERT_EQ(duro.selectedHandle, h.handle) << what;
+          const Point2 to(h.grab.x, h.grab.y + mv.dy);
+          drag(to, shift);
+          release(to);
+          EXPECT_NEAR(cam.focusDistance / f, mv.factor, 1e-9) << what;
+          EXPECT_NEAR(length(cam.position() - focus) / f, mv.factor, 1e-9) << what;
+          expectNear(cam.lookPoint(), focus, what + ": look point");
+          const double fieldOfView = shift ? M_PI / 2 : 2 * std::atan(1 / mv.factor);
+          EXPECT_NEAR(cam.fieldOfView, fieldOfView, 1e-9) << what;
+        }
+      }
+    }
   }
 }
 
@@ -215,8 +257,9 @@ TEST_F(DUroFixture, DeferredDragDrawsTheSceneFromThePress) {
 // With the pointer on the perpendicular through the anchor the ratio of the
 // grab and current distance has a zero denominator. The field-of-view drags
 // clamp the angle that comes out (an infinite ratio opens the view as far as
-// the setter allows, an undefined one closes it); the aspect keeps its value.
-TEST_F(DUroFixture, ZeroRatioDenominatorClampsTheAngleAndKeepsTheAspect) {
+// the setter allows, an undefined one closes it); the aspect stretches by its
+// most, 4, or not at all when the grab was on the anchor too.
+TEST_F(DUroFixture, ZeroRatioDenominatorClampsTheAngleAndTheAspect) {
   const double widest = M_PI - 0.01, narrowest = 0.01;
   const struct {
     const char* name;
@@ -228,7 +271,8 @@ TEST_F(DUroFixture, ZeroRatioDenominatorClampsTheAngleAndKeepsTheAspect) {
   } cases[] = {
       {"field of view", {0.2, 0}, false, {0.4, 0}, false, widest, 1},
       {"field of view, 0 / 0", {0.2, 0}, false, {0.4, 0}, true, narrowest, 1},
-      {"aspect", {0, 0.25}, true, {0, 0.1}, false, M_PI / 2, 1},
+      {"aspect", {0, 0.25}, true, {0, 0.1}, false, M_PI / 2, 4},
+      {"aspect, 0 / 0", {0, 0.25}, true, {0, 0.1}, true, M_PI / 2, 1},
       {"zoom by field of view", {0.07, 0.47}, true, {0.27, 0.47}, false, widest, 1},
   };
   for (const auto& c : cases) {
@@ -246,6 +290,90 @@ TEST_F(DUroFixture, ZeroRatioDenominatorClampsTheAngleAndKeepsTheAspect) {
     for (double m : cam.complete.m) EXPECT_TRUE(std::isfinite(m)) << c.name;
     release(c.firstDrag);
   }
+}
+
+// Shift-dragging the band marker of handle 17 vertically stretches the view
+// sideways by the marker's distance from the DUro centre at the grab over the
+// pointer's. Dragged onto the centre (where the crossbar is unless the image
+// centre is shifted) or past it, the stretch is the most one drag gives, 4:
+// the camera stays finite, the widget stays on screen, and the marker can be
+// grabbed again for a second stretch.
+TEST_F(DUroFixture, StretchOntoTheCrossbarLeavesTheWidgetUsable) {
+  const struct {
+    const char* name;
+    Vector2 centreShift;
+    bool objectCentred;
+  } views[] = {{"centred", {0, 0}, false}, {"centre shift", {0.2, 0.1}, false}, {"object-centred", {0, 0}, true}};
+  enum Target { kOntoCentre, kOntoCrossbar, kPastBoth };
+  const char* const targetNames[] = {"onto the centre", "onto the crossbar", "past both"};
+  auto bandMarker = [&] {
+    const Array<Point3>& P = duro.handlePoints;
+    return duro.project(P[3] + (P[13] - P[3]) * (0.5 * duro.horizonParam));
+  };
+  auto expectFinite = [&](const std::string& what) {
+    for (double m : cam.complete.m) ASSERT_TRUE(std::isfinite(m)) << what;
+  };
+  for (const auto& view : views) {
+    for (const Target target : {kOntoCentre, kOntoCrossbar, kPastBoth}) {
+      const std::string what = std::string(view.name) + ", " + targetNames[target];
+      cam.reset();
+      cam.setSize(kSize, kSize);
+      cam.setCenterShift(view.centreShift.x, view.centreShift.y);
+      if (view.objectCentred) duro.frameObject(Point3(1, 0, 0), Vector3(2, 2, 2));
+      duro.computeHandles();
+      const Point2 band = bandMarker();
+      const double centre = duro.project(duro.handlePoints[8]).y;
+      const double crossbar = duro.project(lerp(duro.handlePoints[7], duro.handlePoints[9], 0.5)).y;
+      const double y = target == kOntoCentre ? centre : target == kOntoCrossbar ? crossbar
+                                                                                : std::min(centre, crossbar) - 0.2;
+      ASSERT_TRUE(press(band, true)) << what;
+      ASSERT_EQ(duro.selectedHandle, 17) << what;
+      const Point2 to(band.x, y);
+      drag(to, true);
+      ASSERT_EQ(duro.dragMode, 64) << what;
+      release(to);
+      expectFinite(what);
+      EXPECT_EQ(cam.xScale, 4) << what;
+
+      // As the next draw sees it: the bar is on screen and its marker is a handle.
+      duro.computeHandles();
+      for (int i : {3, 8, 13}) {
+        const Point2 p = duro.project(duro.handlePoints[i]);
+        EXPECT_LT(std::fabs(p.x), 1) << what << ": P" << i;
+        EXPECT_LT(std::fabs(p.y), 1) << what << ": P" << i;
+      }
+      const Point2 again = bandMarker();
+      bool changed = false;
+      EXPECT_TRUE(duro.hover(px(again), py(again), changed)) << what;
+      EXPECT_EQ(duro.selectedHandle, 17) << what;
+
+      // Dragged back out to twice its distance from the centre, it halves the stretch.
+      ASSERT_TRUE(press(again, true)) << what;
+      ASSERT_EQ(duro.selectedHandle, 17) << what;
+      const double grab = duro.grabPoint.y - centre;
+      const Point2 back(again.x, again.y + grab);
+      drag(back, true);
+      release(back);
+      expectFinite(what);
+      EXPECT_NEAR(cam.xScale, 4 * grab / (duro.dragPoint.y - centre), 1e-12) << what;
+      EXPECT_NEAR(cam.xScale, 2, 0.2) << what;
+    }
+  }
+}
+
+// A grab next to the centre would squeeze the view towards a zero xScale, by
+// which the centre offset divides: one drag squeezes by a quarter at most.
+TEST_F(DUroFixture, StretchFromNextToTheCentreSqueezesByAQuarterAtMost) {
+  cam.setCenterShift(0.2, 0.1);
+  duro.computeHandles();
+  ASSERT_TRUE(press({0, 0.2}, true));
+  drag({0, 0.1}, true);
+  ASSERT_EQ(duro.dragMode, 64);
+  const Point2 centre = duro.handleAnchor();
+  duro.grabPoint = centre + Vector2(0, 1e-3);
+  duro.dragPoint = centre + Vector2(0, 0.5);
+  duro.applyDrag();
+  EXPECT_EQ(cam.xScale, 0.25);  // the ratio is 0.002
 }
 
 TEST_F(DUroFixture, FramingSizesTheWidgetAroundAnObject) {

@@ -124,6 +124,56 @@ TEST(FacePickingTest, ZeroAreaTriangleKeepsTheEarlierHitPoint) {
   EXPECT_EQ(fresh.hit(), Point3(0, 0, 0));
 }
 
+// A triangle seen end-on projects to a point or a segment: its signed areas
+// are zero, or nearly, wherever the mouse is. It is hit only on that point or
+// segment, with all weights 0; thin triangles of some area are not affected.
+TEST(FacePickingTest, TriangleSeenEndOnIsHitOnlyWhereItProjects) {
+  const double z = 0.5;
+  const std::vector<Point3> point = {{0.3, 0.3, 0.3}, {0.3, 0.3, 0.4}, {0.3, 0.3, z}};
+  const std::vector<Point3> segment = {{0, 0, z}, {0.5, 0.5, z}, {1, 1, z}};
+  const std::vector<Point3> doubled = {{0, 0, z}, {0, 0, z}, {1, 1, z}};
+  const std::vector<Point3> folded = {{-0.5, 0.2, z}, {0.5, 0.2, z}, {0.1, 0.2, z}};
+  const std::vector<Point3> thin = {{0, 0, z}, {1, 0, z}, {0.5, 1e-9, z}};
+  // Through the perspective view: corners on one ray from the eye, and in a
+  // plane through the eye.
+  const std::vector<Point3> alongRay = {{0.1, 0.1, -2}, {0.2, 0.2, -4}, {0.3, 0.3, -6}};
+  const std::vector<Point3> edgeOn = {{0, -1, -5}, {0, 1, -5}, {0, 0, -3}};
+  const struct {
+    const char* name;
+    const std::vector<Point3>& corners;
+    bool throughPerspective;
+    Point2 mouse;
+    bool hit;
+  } cases[] = {
+      {"point, far away", point, false, {0.9, -0.9}, false},
+      {"point, next to it", point, false, {0.3 + 1e-9, 0.3}, false},
+      {"point, on it", point, false, {0.3, 0.3}, true},
+      {"segment, far away", segment, false, {0.9, -0.9}, false},
+      {"segment, on its line beyond the end", segment, false, {2, 2}, false},
+      {"segment, next to it", segment, false, {0.25, 0.25 + 1e-9}, false},
+      {"segment, on it", segment, false, {0.25, 0.25}, true},
+      {"segment, at an end", segment, false, {1, 1}, true},
+      {"two corners in one, beyond", doubled, false, {-0.5, -0.5}, false},
+      {"two corners in one, on it", doubled, false, {0.5, 0.5}, true},
+      {"folded, beyond", folded, false, {0.7, 0.2}, false},
+      {"folded, on it", folded, false, {-0.4, 0.2}, true},
+      {"thin, inside", thin, false, {0.5, 1e-10}, true},
+      {"thin, just outside", thin, false, {0.5, 2e-9}, false},
+      {"along a ray, far away", alongRay, true, {0.9, -0.9}, false},
+      {"along a ray, on it", alongRay, true, {0.05, 0.05}, true},
+      {"edge-on, on its line beyond the end", edgeOn, true, {0, 0.5}, false},
+      {"edge-on, far away", edgeOn, true, {0.9, -0.9}, false},
+      {"edge-on, on it", edgeOn, true, {0, 0.1}, true},
+  };
+  for (const auto& c : cases) {
+    FacePicker picker(c.throughPerspective ? perspective() : kFlat, c.mouse);
+    EXPECT_EQ(picker.consider(c.corners.data(), 3), c.hit) << c.name;
+    if (!c.hit) continue;
+    const double weights = picker.weight(0) + picker.weight(1) + picker.weight(2);
+    EXPECT_NEAR(weights, c.corners == thin ? 1 : 0, 1e-12) << c.name;
+  }
+}
+
 TEST(FacePickingTest, FacesReachingBehindTheEyeCannotBePicked) {
   const Matrix4 view = perspective();
   const Point2 centre(0, 0);

@@ -55,3 +55,19 @@ TEST(PickFaceTest, TieGoesToTheLaterFaceOfTheWalk) {
   ASSERT_TRUE(pickFace(Matrix4(), mesh, Point2(0, 0), face, weights, hit));
   EXPECT_EQ(face, last);
 }
+
+// A face seen end-on in front of another takes the click only where it
+// projects, here to one point.
+TEST(PickFaceTest, FaceSeenEndOnTakesOnlyClicksOnIt) {
+  Mesh mesh;
+  Face* back = addFace(mesh, {{-1, -1, 0.8}, {1, -1, 0.8}, {1, 1, 0.8}, {-1, 1, 0.8}});
+  Face* endOn = addFace(mesh, {{0.3, 0.3, 0.2}, {0.3, 0.3, 0.3}, {0.3, 0.3, 0.4}});
+  Face* face = nullptr;
+  Array<double> weights;
+  Point3 hit;
+  ASSERT_TRUE(pickFace(Matrix4(), mesh, Point2(-0.5, 0.5), face, weights, hit));
+  EXPECT_EQ(face, back);
+  EXPECT_NEAR(hit.x, -0.5, 1e-12);
+  ASSERT_TRUE(pickFace(Matrix4(), mesh, Point2(0.3, 0.3), face, weights, hit));
+  EXPECT_EQ(face, endOn);
+}
