@@ -18,14 +18,11 @@ bool readCurveFile(BSplineCurve& curve, std::istream& is) {
 
 void curveStripPoints(const BSplineCurve& curve, Array<Point3>& points) {
   points.clear();
-  const int spans = std::max(0, curve.knots.num() - 2 * curve.k - 3);
-  Array<int> indices;
-  Array<double> values;
-  for (int i = 0; i < spans; ++i) {
+  for (int i = 0; i < curve.numSpans(); ++i) {
     const double a = curve.spanStart(i);
     const double b = curve.spanEnd(i);
     // The sum of tenths stays just below 1 after ten steps: eleven samples.
-    for (double t = 0; t < 1; t += 0.1) points.push(curve.evaluate(a + (b - a) * t, indices, values));
+    for (double t = 0; t < 1; t += 0.1) points.push(curve.evaluateInSpan(i, a + (b - a) * t));
   }
 }
 

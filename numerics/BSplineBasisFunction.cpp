@@ -9,8 +9,7 @@ namespace {
 // One level of the recursion: the pieces of every function of one order
 // parameter, flat in a scratch buffer. A function has n pieces of n
 // coefficients; coefficient j of piece m of function o is at (o * n + m) * n + j.
-// Flat levels keep the build at a handful of allocations per function, which
-// matters for curve files with thousands of control points.
+// Flat levels keep the build at a handful of allocations per function.
 struct Level {
   int n = 1;
   double* coefficients = nullptr;
@@ -66,6 +65,30 @@ void combine(int l, const double* kn, int functions, const Level& below, Level& 
 
 }  // namespace
 
+void splineSpanValues(const double* kn, int count, int degree, int span, double t, double* values) {
+  std::fill_n(values, degree + 1, 0.0);
+  if (span < 0 || span + 1 >= count) return;
+  // values[r] holds function span - degree + r of the degree d reached so far;
+  // of degree 0 only the function of the interval itself is non-zero. Going up
+  // in r, values[r + 1] still holds degree d - 1 when values[r] is replaced.
+  values[degree] = 1;
+  for (int d = 1; d <= degree; ++d) {
+    for (int r = degree - d; r <= degree; ++r) {
+      const int j = span - degree + r;
+      if (j < 0 || j + d + 1 >= count) {
+        values[r] = 0;
+        continue;
+      }
+      double v = 0;
+      const double d1 = kn[j + d] - kn[j];
+      if (std::fabs(d1) >= kSplineEpsilon) v += (t - kn[j]) / d1 * values[r];
+      const double d2 = kn[j + d + 1] - kn[j + 1];
+      if (r < degree && std::fabs(d2) >= kSplineEpsilon) v += (kn[j + d + 1] - t) / d2 * values[r + 1];
+      values[r] = v;
+    }
+  }
+}
+
 BSplineBasisFunction::BSplineBasisFunction(int k_, const Array<double>& all, int offset) : k(k_) {
   knots.setSizeExact(k + 3);
   for (int i = 0; i < k + 3; ++i) knots[i] = all[offset + i];
@@ -101,7 +124,14 @@ double BSplineBasisFunction::evaluate(double t) const {
         std::fabs(knots[i + 1] - knots[i]) > kSplineEpsilon)
       m = i;
   if (m < 0) m = t < (knots[0] + knots[k + 2]) / 2 ? 0 : k + 1;
-  const double v = pieces[m].evaluate(t);
+  // This function is the one of index 0 among those of interval m, at
+  // position k + 1 - m of the values.
+  constexpr int kOnStack = 16;
+  double onStack[kOnStack];
+  std::vector<double> onHeap(k + 2 > kOnStack ? k + 2 : 0);
+  double* values = onHeap.empty() ? onStack : onHeap.data();
+  splineSpanValues(&knots[0], k + 3, k + 1, m, t, values);
+  const double v = values[k + 1 - m];
   return v < 0 ? 0 : v > 1 ? 1 : v;
 }
 

@@ -4,6 +4,18 @@
 
 #include "numerics/BinaryNumbers.h"
 
+namespace {
+
+// sum += v * points[j], unless v counts as zero or there is no point j.
+void addWeighted(const Array<Point3>& points, int j, double v, Point3& sum) {
+  if (std::fabs(v) < kSplineEpsilon || j >= points.num()) return;
+  sum.x += v * points[j].x;
+  sum.y += v * points[j].y;
+  sum.z += v * points[j].z;
+}
+
+}  // namespace
+
 BSplineCurve::BSplineCurve(int k_, int n) : BSplineBasis(k_, n) {
   controlPoints.setSizeExact(numFunctions());
   for (Point3& p : controlPoints) p = Point3(0, 0, 0);
@@ -17,16 +29,20 @@ Point3 BSplineCurve::evaluate(double t) const {
 
 Point3 BSplineCurve::evaluate(double t, Array<int>& indices, Array<double>& values) const {
   evaluateBasis(t, indices, values);
-  double x = 0, y = 0, z = 0;
-  for (int i = 0; i < indices.num(); ++i) {
-    const double v = values[i];
-    const int j = indices[i];
-    if (std::fabs(v) < kSplineEpsilon || j >= controlPoints.num()) continue;
-    x += v * controlPoints[j].x;
-    y += v * controlPoints[j].y;
-    z += v * controlPoints[j].z;
-  }
-  return Point3(x, y, z);
+  Point3 sum(0, 0, 0);
+  for (int i = 0; i < indices.num(); ++i) addWeighted(controlPoints, indices[i], values[i], sum);
+  return sum;
+}
+
+Point3 BSplineCurve::evaluateInSpan(int i, double t) const {
+  const int interval = k + 1 + i;
+  if (i < 0 || i >= numSpans() || !(knots[interval] < knots[interval + 1])) return evaluate(t);
+  double values[kMaxK + 2];
+  intervalValues(interval, t, values);
+  // Span i is interval k + 1 + i, whose functions are i ... i + k + 1.
+  Point3 sum(0, 0, 0);
+  for (int r = 0; r <= k + 1; ++r) addWeighted(controlPoints, i + r, values[r], sum);
+  return sum;
 }
 
 bool BSplineCurve::writeBinary(std::ostream& os) const {

@@ -15,6 +15,10 @@ class BSplineCurve : public BSplineBasis {
   // The same, listing the basis in the caller's arrays: sampling many points
   // with the same arrays reuses their storage.
   Point3 evaluate(double t, Array<int>& indices, Array<double>& values) const;
+  // The point at t from the k + 2 functions of span i, for t in that span, as
+  // the drawing samples it: no search for the span. Where span i is empty or
+  // out of range, evaluate(t).
+  Point3 evaluateInSpan(int i, double t) const;
   // The basis, then the control points as one fixed-point array of x, y, z.
   bool readBinary(std::istream& is) override;
   bool writeBinary(std::ostream& os) const override;

@@ -55,8 +55,8 @@ TEST(CurveFile, ReadsOneControlPointPerBasisFunctionAndKeepsOnlyCompletePoints) 
       {"no basis functions", curveFile(1, 3, 2), true, 0, 0},
       {"k below -1", "-2 5 0 1 2 3 4", false, 0, 0},
       {"empty file", "", false, 0, 0},
-      // A header asking for far more than the file holds allocates no points.
-      {"huge count, no points", "-1 2000 0 1 2", false, 1999, 0},
+      // A header asking for far more knots than the file holds is refused.
+      {"huge count, no points", "-1 2000 0 1 2", false, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
