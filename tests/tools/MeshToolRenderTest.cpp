@@ -304,6 +304,17 @@ TEST(MeshToolRender, switchesWithoutReference) {
   }
 }
 
+// A quad whose vertices all carry (0.2, 0.6, 0.9) in the file's colour
+// header, drawn without lighting: the picture shows that colour.
+TEST(MeshToolRender, vertexColoursWithoutLightingShowTheVertexColour) {
+  RgbImage image = renderImage("--vertex-color --no-lighting", "colour_quad.m", testTag(), kScenes);
+  ASSERT_EQ(kWidth * kHeight * 3, int(image.rgb.size()));
+  const std::uint8_t* p = image.at(kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(p[0], 0.2 * 255, 2);
+  EXPECT_NEAR(p[1], 0.6 * 255, 2);
+  EXPECT_NEAR(p[2], 0.9 * 255, 2);
+}
+
 TEST(MeshToolRender, objAndMFilesOfOneMeshGiveOnePicture) {
   RgbImage obj = renderImage("", "meshes/cow.obj", "cow_obj");
   RgbImage m = renderImage("", "meshes/cow.m", "cow_m");
