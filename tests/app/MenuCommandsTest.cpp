@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "SharedUI.h"
 #include "TinyScene.h"
 #include "app/MainMenu.h"
@@ -241,15 +243,44 @@ TEST_F(MenuCommands, FlatAndSmoothShadingSetTheDrawingOptionWithoutATick) {
   EXPECT_FALSE(meshDrawOptions.flatShading);
 }
 
-TEST_F(MenuCommands, ReadingASceneTurnsPerVertexColourOffWhileItsItemStaysTicked) {
+TEST_F(MenuCommands, ReadingASceneTurnsPerVertexColourOffAndItsTickWithIt) {
   TinyScene folder;
   const std::string room = folder.path("meshes/room.sc");
   pickFile("File IO/Read scene", &room);
   EXPECT_FALSE(viewer->flags.perVertexColor);
-  EXPECT_NE(item("View/Per vertex color")->value(), 0);
+  EXPECT_EQ(item("View/Per vertex color")->value(), 0);
   pick("View/Per vertex color");
   EXPECT_TRUE(viewer->flags.perVertexColor);
+  EXPECT_NE(item("View/Per vertex color")->value(), 0);
+  pick("View/Per vertex color");
+  EXPECT_FALSE(viewer->flags.perVertexColor);
   EXPECT_EQ(item("View/Per vertex color")->value(), 0);
+}
+
+// The view's first draw reads the default scene, which turns per-vertex colour
+// off: the menu the user first opens already shows it off.
+TEST_F(MenuCommands, AtStartUpTheTickShowsThatTheDefaultSceneTurnedPerVertexColourOff) {
+  TinyScene folder;
+  ASSERT_TRUE(folder.ok());
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(folder.folder().c_str()), 0);  // where ./meshes/room.sc is
+  // The window as it starts: default flags, the table's own ticks, no draw yet.
+  viewer->flags = RenderFlags();
+  for (int i = 0; i < kMenuItems; ++i) mainMenu[i].flags = savedFlags[i];
+  ASSERT_NE(item("View/Per vertex color")->value(), 0);
+  ViewerWindow::firstDrawDone = false;
+  viewer->redraw();
+  drawNow();
+  EXPECT_EQ(chdir(cwd), 0);
+  ASSERT_TRUE(ViewerWindow::firstDrawDone);
+  EXPECT_EQ(viewer->scene.records.num(), 1) << "the default scene was read";
+  EXPECT_FALSE(viewer->flags.perVertexColor);
+  EXPECT_EQ(item("View/Per vertex color")->value(), 0);
+  // The first choice turns the colours on and ticks the item.
+  pick("View/Per vertex color");
+  EXPECT_TRUE(viewer->flags.perVertexColor);
+  EXPECT_NE(item("View/Per vertex color")->value(), 0);
 }
 
 // Keys typed over the main window, as the toolkit hands them round as shortcuts.
