@@ -381,3 +381,46 @@ TEST_F(MenuCommands, AShadowedFrameOfAMeshWithEveryOverlayDrawsWithoutGLErrors) 
 }
 
 }  // namespace
+
+namespace {
+
+// The mean grey of the wall patch around view pixel (270, 150) (y down) of
+// the frame just drawn; on the virtual display the back buffer still holds
+// it after the swap.
+double wallPatchGrey(ViewerWindow& viewer) {
+  viewer.make_current();
+  glReadBuffer(GL_BACK);
+  std::vector<unsigned char> rgba(11 * 11 * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(265, viewer.h() - 1 - 155, 11, 11, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  double sum = 0;
+  for (size_t i = 0; i < rgba.size(); i += 4) sum += (rgba[i] + rgba[i + 1] + rgba[i + 2]) / (3 * 255.0);
+  return sum / (11 * 11);
+}
+
+TEST_F(MenuCommands, ShadowsOnAfterMipMappingKeepTheRoomsSpotLight) {
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(MESHVIEW_SOURCE_DIR), 0);  // the room's meshes are named from here
+  const std::string room = "meshes/room.sc";
+  testing::internal::CaptureStdout();
+  pickFile("File IO/Read scene", &room);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(chdir(cwd), 0);
+  ASSERT_GT(viewer->scene.records.num(), 1);
+  viewer->flags.showDUro = false;  // its arms cross the patch
+  auto shownAfter = [&](std::initializer_list<const char*> items) {
+    for (const char* path : items) pick(path);
+    viewer->redraw();
+    drawNow();
+    const double grey = wallPatchGrey(*viewer);
+    for (const char* path : items) pick(path);  // back as before
+    return grey;
+  };
+  const double mipMapFirst = shownAfter({"View/Show texture", "View/Mip mapping", "View/shadows"});
+  const double shadowsFirst = shownAfter({"View/Show texture", "View/shadows", "View/Mip mapping"});
+  EXPECT_GT(shadowsFirst, 0.6) << "the spot light's glow";
+  EXPECT_NEAR(mipMapFirst, shadowsFirst, 0.01);
+}
+
+}  // namespace
