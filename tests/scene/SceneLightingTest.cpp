@@ -66,6 +66,10 @@ class SceneLighting : public SceneFolder {
     os << placed.size() << '\n';
     for (const Placed& p : placed) {
       writeFile(p.name, kQuad);
+      // A white texture over the quad: textured, the face keeps its lit colour.
+      std::string texture(p.name);
+      texture.replace(texture.size() - 1, 1, "tc");
+      writeFile(texture, "1 s\n4 0  0 0 1  1 0 1  1 1 1  0 1 1\n1\n4 4 3\n" + std::string(48, '\xff'));
       os << p.name << '\n';
       writeTransformRows(os, p.transform);
       os << kRecordColor;
@@ -97,28 +101,28 @@ class SceneLighting : public SceneFolder {
   }
 
   // Draws the scene with one colour and with the vertex colours (all the mesh
-  // colour), each under
-  // smooth and flat shading, and compares the pixel at every record's centre
-  // with the colour the lighting equation gives.
+  // colour), plain and textured, each under smooth and flat shading, and
+  // compares the pixel at every record's centre with the colour the lighting
+  // equation gives.
   void expectEveryRecordLitByItsOwnTransform(const char* when) {
-    for (bool vertexColor : {false, true}) {
-      for (bool flat : {false, true}) {
-        flags.perVertexColor = vertexColor;
-        meshDrawOptions.flatShading = flat;
-        drawFrame();
-        for (int i = 0; i < scene.records.num(); ++i) {
-          const MeshRecord& r = scene.records[i];
-          const Rgb material = vertexColor ? r.mesh->meshColor : r.color;
-          const Rgb want = expectedColor(r.transform, Vector3(0, 0, 1), material);
-          const Point3 ndc = transformPoint(scene.complete, transformPoint(r.transform, Point3(0, 0, 0)));
-          const HeadlessGL::Rgba got = gl.pixel(int((ndc.x + 1) / 2 * kSize), int((ndc.y + 1) / 2 * kSize));
-          const std::string what = std::string(when) + ", record " + std::to_string(i) +
-                                   (vertexColor ? ", vertex colours" : ", one colour") +
-                                   (flat ? ", flat" : ", smooth");
-          EXPECT_NEAR(got.r, want.r * 255, 3) << what;
-          EXPECT_NEAR(got.g, want.g * 255, 3) << what;
-          EXPECT_NEAR(got.b, want.b * 255, 3) << what;
-        }
+    for (int mode = 0; mode < 8; ++mode) {
+      const bool vertexColor = mode & 1, flat = mode & 2, textured = mode & 4;
+      flags.perVertexColor = vertexColor;
+      flags.showTexture = textured;
+      meshDrawOptions.flatShading = flat;
+      drawFrame();
+      for (int i = 0; i < scene.records.num(); ++i) {
+        const MeshRecord& r = scene.records[i];
+        const Rgb material = vertexColor ? r.mesh->meshColor : r.color;
+        const Rgb want = expectedColor(r.transform, Vector3(0, 0, 1), material);
+        const Point3 ndc = transformPoint(scene.complete, transformPoint(r.transform, Point3(0, 0, 0)));
+        const HeadlessGL::Rgba got = gl.pixel(int((ndc.x + 1) / 2 * kSize), int((ndc.y + 1) / 2 * kSize));
+        const std::string what = std::string(when) + ", record " + std::to_string(i) +
+                                 (vertexColor ? ", vertex colours" : ", one colour") +
+                                 (flat ? ", flat" : ", smooth") + (textured ? ", textured" : "");
+        EXPECT_NEAR(got.r, want.r * 255, 3) << what;
+        EXPECT_NEAR(got.g, want.g * 255, 3) << what;
+        EXPECT_NEAR(got.b, want.b * 255, 3) << what;
       }
     }
   }
