@@ -11,7 +11,6 @@
 #include "scene/ReplaceFile.h"
 #include "scene/SceneFileFormat.h"
 #include "scene/SceneView.h"
-#include "utils/Mesh_ViewerMesh.h"
 
 bool SceneView::writeScene(std::ostream& os) const {
   lights.write(os);
