@@ -48,6 +48,38 @@ Fl_Menu_Item mainMenu[] = {
     END_OF_MENU,
 };
 
+namespace {
+
+// The flag that each check item of the View menu shows, found by its command.
+struct CheckItem {
+  Fl_Callback* command;
+  bool RenderFlags::*flag;
+};
+#define CHECK_ITEM(member) {toggleFlagCommand<&RenderFlags::member>, &RenderFlags::member}
+const CheckItem kCheckItems[] = {
+    CHECK_ITEM(useShading),    CHECK_ITEM(perVertexColor), CHECK_ITEM(showEdges),
+    CHECK_ITEM(showDots),      CHECK_ITEM(showCurves),     CHECK_ITEM(showMesh),
+    CHECK_ITEM(showTexture),   CHECK_ITEM(specularLight),  CHECK_ITEM(showNormals),
+    CHECK_ITEM(showLights),    CHECK_ITEM(useLighting),    CHECK_ITEM(alphaBlend),
+    {mipMappingCommand, &RenderFlags::mipMapping},
+    {shadowsCommand, &RenderFlags::shadows},
+};
+#undef CHECK_ITEM
+
+}  // namespace
+
+void showFlagsInMenu(const RenderFlags& flags) {
+  for (Fl_Menu_Item& item : mainMenu) {
+    for (const CheckItem& c : kCheckItems) {
+      if (item.callback() != c.command) continue;
+      if (flags.*c.flag)
+        item.set();
+      else
+        item.clear();
+    }
+  }
+}
+
 #undef ITEM
 #undef TOGGLE
 #undef END_OF_MENU

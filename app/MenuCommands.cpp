@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/MainMenu.h"
 #include "app/ViewerUI.h"
 #include "app/ViewerWindow.h"
 #include "gl/MeshDrawing.h"
@@ -102,20 +103,26 @@ void smoothShadingCommand(Fl_Widget* menuBar, void*) {
   viewerOf(menuBar)->redraw();
 }
 
+// The toolkit has flipped the chosen item's tick; the ticks are set from the
+// flags again all the same, so that they show the flags even if they did not
+// before.
 void mipMappingCommand(Fl_Widget* menuBar, void*) {
   ViewerWindow* viewer = viewerOf(menuBar);
   viewer->toggleMipMapping();
+  showFlagsInMenu(viewer->flags);
   viewer->redraw();
 }
 
 void shadowsCommand(Fl_Widget* menuBar, void*) {
   ViewerWindow* viewer = viewerOf(menuBar);
   viewer->toggleShadows();
+  showFlagsInMenu(viewer->flags);
   viewer->redraw();
 }
 
 void toggleRenderFlag(Fl_Widget* menuBar, bool RenderFlags::*member) {
   ViewerWindow* viewer = viewerOf(menuBar);
   toggle(viewer->flags.*member);
+  showFlagsInMenu(viewer->flags);
   viewer->redraw();
 }

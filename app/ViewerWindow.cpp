@@ -10,6 +10,7 @@
 #include "app/CurveOverlay.h"
 #include "app/DotDrawing.h"
 #include "app/KeyCommands.h"
+#include "app/MainMenu.h"
 #include "gl/GLCaps.h"
 #include "scene/PlainFrame.h"
 
@@ -78,6 +79,7 @@ void ViewerWindow::readScene(const char* name) {
   shadowMap.computeSize();
   rebuildShadowMap();
   flags.perVertexColor = false;
+  showFlagsInMenu(flags);
   dotSize = 0.01 * scene.sceneExtent.x;
 }
 

@@ -50,6 +50,7 @@ void drawMeshVertexColors(const Mesh& mesh, const Array<Rgb>& specular, const Ar
       glBegin(GL_POLYGON);
       for (const Vertex* v : mesh.vertices(f)) {
         setMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, v->color, 1);
+        setColor(v->color, 1);  // what is drawn with lighting off
         vertexSpecular(v, specular, shininess);
         glNormal3dv(v->normal.data());
         vertexPoint(v);

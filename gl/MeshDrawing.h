@@ -21,8 +21,9 @@ extern MeshDrawOptions meshDrawOptions;
 // specular and shininess are indexed by vertex id - 1; a vertex beyond their
 // ends gets its own colour as specular and shininess 1.
 
-// Filled faces, each corner in its vertex's colour with the vertex normal
-// (also when flat shading is on).
+// Filled faces, each corner in its vertex's colour (as material and as the
+// current colour, so also with lighting off) with the vertex normal (also when
+// flat shading is on). The current colour is left at the last corner's.
 void drawMeshVertexColors(const Mesh& mesh, const Array<Rgb>& specular, const Array<double>& shininess);
 // Filled faces in one colour; with flat shading each face sends only its
 // face normal. The current colour is left at color.

@@ -93,9 +93,10 @@ class MeshAppearance {
   bool readFaceRecords(std::istream& is, const char* name);
   bool readTextures(std::istream& is, const char* name);
   bool readMaterial(std::istream& is, const char* name);
-  // The wrap, filter and environment settings, on the bound texture.
+  // The wrap and filter settings, on the bound texture (one of ours).
   void applyTextureSettings() const;
-  // Shade model, culling, settings, blending, lighting and GL_TEXTURE_2D on.
+  // Shade model, culling, texture environment, blending, lighting and
+  // GL_TEXTURE_2D on.
   void applyTextureState() const;
   // What the three textured variants differ in.
   struct CornerStyle {

@@ -15,7 +15,11 @@ void MeshAppearance::applyTextureState() const {
     glEnable(GL_CULL_FACE);
   else
     glDisable(GL_CULL_FACE);
-  applyTextureSettings();
+  // The environment belongs to the texture unit; the wrap and filter settings
+  // belong to texture objects and are given to each of this appearance's
+  // textures once it is bound. Given now they would land on whatever texture
+  // is bound, such as a shadow map's depth image.
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLint(envMode));
   if (blend) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

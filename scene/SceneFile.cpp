@@ -11,7 +11,6 @@
 #include "scene/ReplaceFile.h"
 #include "scene/SceneFileFormat.h"
 #include "scene/SceneView.h"
-#include "utils/Mesh_ViewerMesh.h"
 
 bool SceneView::writeScene(std::ostream& os) const {
   lights.write(os);
@@ -48,14 +47,6 @@ void SceneView::readScene(const char* name) {
     return;
   }
   readScene(is, name);
-}
-
-void SceneView::turnNormals(MeshRecord& r) {
-  for (Vertex* v : r.mesh->vertices()) {
-    Vector3 n = transformVector(r.transform, v->normal);
-    double len = length(n);
-    v->normal = len >= 1e-15 ? n / len : v->normal;
-  }
 }
 
 // One record entry; false (with one line saying why) when the entry could
@@ -107,7 +98,8 @@ bool SceneView::readRecordEntry(std::istream& is, const char* sceneName, int i, 
     return false;
   }
   std::snprintf(r.name, sizeof r.name, "%s", name);
-  if (!r.shared) turnNormals(r);
+  // The normals stay in mesh coordinates, like the points: the record's
+  // transform turns both when the record is drawn.
   reading.firstByName.emplace(name, records.num() - 1);
   widenByPlacedBox(r.transform, r.bboxCentre, r.bboxExtent, reading.lo, reading.hi);
   return true;

@@ -98,7 +98,6 @@ class SceneView : public Camera {
   // readMeshTexture without measuring the scene box.
   void loadMeshTexture(const char* name, bool additional);
   void setSceneBox(const Point3& lo, const Point3& hi);
-  void turnNormals(MeshRecord& r);
   // At least n black colours, for drawing without specular light.
   const Array<Rgb>& blackSpecularFor(int n);
 

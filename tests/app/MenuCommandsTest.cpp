@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "SharedUI.h"
 #include "TinyScene.h"
 #include "app/MainMenu.h"
@@ -241,15 +243,44 @@ TEST_F(MenuCommands, FlatAndSmoothShadingSetTheDrawingOptionWithoutATick) {
   EXPECT_FALSE(meshDrawOptions.flatShading);
 }
 
-TEST_F(MenuCommands, ReadingASceneTurnsPerVertexColourOffWhileItsItemStaysTicked) {
+TEST_F(MenuCommands, ReadingASceneTurnsPerVertexColourOffAndItsTickWithIt) {
   TinyScene folder;
   const std::string room = folder.path("meshes/room.sc");
   pickFile("File IO/Read scene", &room);
   EXPECT_FALSE(viewer->flags.perVertexColor);
-  EXPECT_NE(item("View/Per vertex color")->value(), 0);
+  EXPECT_EQ(item("View/Per vertex color")->value(), 0);
   pick("View/Per vertex color");
   EXPECT_TRUE(viewer->flags.perVertexColor);
+  EXPECT_NE(item("View/Per vertex color")->value(), 0);
+  pick("View/Per vertex color");
+  EXPECT_FALSE(viewer->flags.perVertexColor);
   EXPECT_EQ(item("View/Per vertex color")->value(), 0);
+}
+
+// The view's first draw reads the default scene, which turns per-vertex colour
+// off: the menu the user first opens already shows it off.
+TEST_F(MenuCommands, AtStartUpTheTickShowsThatTheDefaultSceneTurnedPerVertexColourOff) {
+  TinyScene folder;
+  ASSERT_TRUE(folder.ok());
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(folder.folder().c_str()), 0);  // where ./meshes/room.sc is
+  // The window as it starts: default flags, the table's own ticks, no draw yet.
+  viewer->flags = RenderFlags();
+  for (int i = 0; i < kMenuItems; ++i) mainMenu[i].flags = savedFlags[i];
+  ASSERT_NE(item("View/Per vertex color")->value(), 0);
+  ViewerWindow::firstDrawDone = false;
+  viewer->redraw();
+  drawNow();
+  EXPECT_EQ(chdir(cwd), 0);
+  ASSERT_TRUE(ViewerWindow::firstDrawDone);
+  EXPECT_EQ(viewer->scene.records.num(), 1) << "the default scene was read";
+  EXPECT_FALSE(viewer->flags.perVertexColor);
+  EXPECT_EQ(item("View/Per vertex color")->value(), 0);
+  // The first choice turns the colours on and ticks the item.
+  pick("View/Per vertex color");
+  EXPECT_TRUE(viewer->flags.perVertexColor);
+  EXPECT_NE(item("View/Per vertex color")->value(), 0);
 }
 
 // Keys typed over the main window, as the toolkit hands them round as shortcuts.
@@ -347,6 +378,49 @@ TEST_F(MenuCommands, AShadowedFrameOfAMeshWithEveryOverlayDrawsWithoutGLErrors) 
   EXPECT_FALSE(redrawAsked()) << "the frame was drawn";
   viewer->make_current();
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+}  // namespace
+
+namespace {
+
+// The mean grey of the wall patch around view pixel (270, 150) (y down) of
+// the frame just drawn; on the virtual display the back buffer still holds
+// it after the swap.
+double wallPatchGrey(ViewerWindow& viewer) {
+  viewer.make_current();
+  glReadBuffer(GL_BACK);
+  std::vector<unsigned char> rgba(11 * 11 * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(265, viewer.h() - 1 - 155, 11, 11, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  double sum = 0;
+  for (size_t i = 0; i < rgba.size(); i += 4) sum += (rgba[i] + rgba[i + 1] + rgba[i + 2]) / (3 * 255.0);
+  return sum / (11 * 11);
+}
+
+TEST_F(MenuCommands, ShadowsOnAfterMipMappingKeepTheRoomsSpotLight) {
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(MESHVIEW_SOURCE_DIR), 0);  // the room's meshes are named from here
+  const std::string room = "meshes/room.sc";
+  testing::internal::CaptureStdout();
+  pickFile("File IO/Read scene", &room);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(chdir(cwd), 0);
+  ASSERT_GT(viewer->scene.records.num(), 1);
+  viewer->flags.showDUro = false;  // its arms cross the patch
+  auto shownAfter = [&](std::initializer_list<const char*> items) {
+    for (const char* path : items) pick(path);
+    viewer->redraw();
+    drawNow();
+    const double grey = wallPatchGrey(*viewer);
+    for (const char* path : items) pick(path);  // back as before
+    return grey;
+  };
+  const double mipMapFirst = shownAfter({"View/Show texture", "View/Mip mapping", "View/shadows"});
+  const double shadowsFirst = shownAfter({"View/Show texture", "View/shadows", "View/Mip mapping"});
+  EXPECT_GT(shadowsFirst, 0.6) << "the spot light's glow";
+  EXPECT_NEAR(mipMapFirst, shadowsFirst, 0.01);
 }
 
 }  // namespace

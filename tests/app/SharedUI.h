@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "scene/CameraSteps.h"
+#include "app/MainMenu.h"
 #include "app/ViewerUI.h"
 #include "app/ViewerWindow.h"
 #include "app/XDisplay.h"
@@ -75,8 +76,8 @@ class SavedPanelControls {
 };
 
 // Shows the main window (once per process) until the view's first draw, then
-// gives every test a reset view: reset camera, default flags and steps, no
-// meshes, dots, markers or curves.
+// gives every test a reset view: reset camera, default flags (and the menu's
+// ticks showing them) and steps, no meshes, dots, markers or curves.
 class ViewerFixture : public ::testing::Test {
  protected:
   static constexpr double kPi = 3.141592653589793;
@@ -114,6 +115,7 @@ class ViewerFixture : public ::testing::Test {
     scene.duro.selectedHandle = -1;
     ViewerWindow::hoverEvents = 0;
     viewer->flags = RenderFlags();
+    showFlagsInMenu(viewer->flags);
     viewer->dots.clear();
     viewer->markers.clear();
     for (BSplineCurve* c : viewer->curves) delete c;

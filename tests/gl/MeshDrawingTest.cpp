@@ -131,18 +131,30 @@ TEST_F(MeshDrawingTest, OneColourLitWithFlatOrSmoothNormals) {
   EXPECT_NEAR(currentNormal().x, left.x, 1e-6);
 }
 
-TEST_F(MeshDrawingTest, PerVertexColoursBlendAcrossTheFace) {
+TEST_F(MeshDrawingTest, PerVertexColoursBlendAcrossTheFaceLitOrUnlit) {
   HandMesh tri;
   tri.face({tri.vertex(-0.9, -0.9, 0, Rgb(1, 0, 0)), tri.vertex(0.9, -0.9, 0, Rgb(0, 1, 0)),
             tri.vertex(-0.9, 0.9, 0, Rgb(0, 0, 1))});
   tri.materials(kBlack, 1);
-  drawMeshVertexColors(tri.mesh, tri.specular, tri.shininess);
-  auto nearRed = gl.pixel(4, 4), nearGreen = gl.pixel(58, 4), nearBlue = gl.pixel(4, 58);
-  EXPECT_GT(nearRed.r, 200);
-  EXPECT_GT(nearGreen.g, 200);
-  EXPECT_GT(nearBlue.b, 200);
-  EXPECT_LT(nearRed.g + nearRed.b, 60);
-  EXPECT_EQ(gl.pixel(60, 60).r + gl.pixel(60, 60).g + gl.pixel(60, 60).b, 0);  // outside
+  for (bool lighting : {true, false}) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Unlit, the vertex colours must replace the current colour, which is
+    // white in a fresh context.
+    glColor4f(1, 1, 1, 1);
+    if (lighting)
+      glEnable(GL_LIGHTING);
+    else
+      glDisable(GL_LIGHTING);
+    drawMeshVertexColors(tri.mesh, tri.specular, tri.shininess);
+    auto nearRed = gl.pixel(4, 4), nearGreen = gl.pixel(58, 4), nearBlue = gl.pixel(4, 58);
+    EXPECT_GT(nearRed.r, 200) << lighting;
+    EXPECT_GT(nearGreen.g, 200) << lighting;
+    EXPECT_GT(nearBlue.b, 200) << lighting;
+    EXPECT_LT(nearRed.g + nearRed.b, 60) << lighting;
+    EXPECT_LT(nearGreen.r + nearGreen.b, 60) << lighting;
+    EXPECT_LT(nearBlue.r + nearBlue.g, 60) << lighting;
+    EXPECT_EQ(gl.pixel(60, 60).r + gl.pixel(60, 60).g + gl.pixel(60, 60).b, 0) << lighting;  // outside
+  }
 }
 
 TEST_F(MeshDrawingTest, SpecularArraysAddHighlightsAndBlackTurnsThemOff) {

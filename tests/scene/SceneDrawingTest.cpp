@@ -88,6 +88,25 @@ TEST_F(SceneDrawing, ATextureShowsOnlyWithShowTexture) {
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 }
 
+TEST_F(SceneDrawing, VertexColoursWithoutLightingAreDrawnInTheirOwnColour) {
+  // The square with every vertex in (0.2, 0.6, 0.9), and a white texture.
+  writeFile("blue.m", "colours 4  0.2 0.6 0.9  0.2 0.6 0.9  0.2 0.6 0.9  0.2 0.6 0.9  end\n" + square());
+  std::string tc = "1 s\n4 0  0 0 1  1 0 1  1 1 1  0 1 1\n1\n4 4 3\n" + std::string(48, '\xff');
+  writeFile("blue.tc", tc);
+  scene.readMeshTexture("blue", true);
+  scene.records[0].transform = Matrix4::translation(Vector3(-0.5, -0.5, 0));
+  flags.useLighting = false;
+  for (bool textured : {false, true}) {
+    flags.showTexture = textured;
+    glColor4f(1, 1, 1, 1);  // a fresh context's current colour
+    drawFrame();
+    HeadlessGL::Rgba p = gl.pixel(kSize / 2, kSize / 2);
+    EXPECT_NEAR(p.r, 0.2 * 255, 2) << textured;
+    EXPECT_NEAR(p.g, 0.6 * 255, 2) << textured;
+    EXPECT_NEAR(p.b, 0.9 * 255, 2) << textured;
+  }
+}
+
 TEST_F(SceneDrawing, BlendingUsesTheCornerAlphasAndFacesOfNoTextureAreLeftOut) {
   // The square split along its diagonal; the upper-left triangle names a
   // texture the file does not have.

@@ -80,9 +80,9 @@ TEST_F(SceneFile, WriteThenReadKeepsOrderNamesTransformsAndColours) {
   EXPECT_NEAR(back.focusDistance, length(back.sceneCentre - Point3(1, 2, 3)), 1e-9);
 }
 
-TEST_F(SceneFile, ARepeatedNameSharesTheFirstRecordAndTurnsItsNormalsOnce) {
-  // Both records turn the mesh a quarter turn about x: +z normals become +y
-  // (and would become -z if turned twice).
+TEST_F(SceneFile, ARepeatedNameSharesTheFirstRecordAndLeavesItsNormalsInMeshCoordinates) {
+  // Both records turn the mesh a quarter turn about x; the normals keep
+  // facing +z, the drawing turns them with the points.
   const char* quarter = "1 0 0 0  0 0 1 0  0 -1 0 0  0 0 0 1";
   writeFile("twice.sc", sceneHeader() + "3\n" + record("meshes/tri.m", quarter, "1 0 0  ") +
                             record("meshes/square.m", "1 0 0 5  0 1 0 0  0 0 1 0  0 0 0 1", "0 1 0  ") +
@@ -95,10 +95,7 @@ TEST_F(SceneFile, ARepeatedNameSharesTheFirstRecordAndTurnsItsNormalsOnce) {
   EXPECT_EQ(s.records[2].mesh, s.records[0].mesh);
   EXPECT_EQ(s.records[2].appearance, s.records[0].appearance);
   EXPECT_EQ(s.records[2].color, Rgb(0, 0, 1));
-  for (Vertex* v : s.records[0].mesh->vertices()) {
-    EXPECT_NEAR(v->normal.y, 1, 1e-12);
-    EXPECT_NEAR(v->normal.z, 0, 1e-12);
-  }
+  for (Vertex* v : s.records[0].mesh->vertices()) EXPECT_EQ(v->normal, Vector3(0, 0, 1));
   EXPECT_EQ(s.records[0].appearance->lighting, true);
   EXPECT_EQ(s.records[0].appearance->blend, false);
   // The scene box is the one measured when square.m was read: the placed first

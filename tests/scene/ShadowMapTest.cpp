@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "gl/GLCaps.h"
 #include "gl/HeadlessGL.h"
@@ -271,6 +272,54 @@ TEST_F(ShadowMapTest, ATexturedFloorMultipliesItsDiffuseLightByTheTexture) {
   plainFrame();
   const Point3 ndc = transformPoint(scene.complete, boxTop);
   EXPECT_NEAR(shadowed, gl.pixel(int((ndc.x + 1) / 2 * kView), int((ndc.y + 1) / 2 * kView)).r, 2);
+}
+
+// The viewer's two ways to shadowed mip-mapped textures: "Mip mapping" and
+// then "shadows", or the other way round. The textured drawing starts while a
+// depth image is still bound from its build and must leave its wrap mode and
+// filters alone: a mip-mapping filter makes the image incomplete, and the
+// light it belongs to then shadows everything.
+TEST_F(ShadowMapTest, MipMappingBeforeOrAfterSwitchingShadowsOnGivesTheSameFrame) {
+  addFloorAndBox(true);
+  setLights({kFromPlusX});
+  flags.showTexture = true;
+  const std::vector<Point3> points = allPoints();
+  auto depthImageSettings = [](GLuint texture) {
+    GLint wrap = 0, minFilter = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    return std::make_pair(wrap, minFilter);
+  };
+  auto shadowedFrame = [&](bool mipMapFirst) {
+    scene.setMipMapping(false);
+    ShadowMap shadows(scene);
+    quietBuild(shadows);  // as after the scene read
+    // Leaves the image bound, as the build does.
+    const auto built = depthImageSettings(shadows.depthTextures[0]);
+    plainFrame();  // "Show texture"
+    EXPECT_EQ(depthImageSettings(shadows.depthTextures[0]), built);
+    if (mipMapFirst) {
+      scene.setMipMapping(true);
+      plainFrame();
+      shadows.build();  // "shadows" on
+    } else {
+      shadows.build();
+      drawRgbAt(shadows, points);
+      scene.setMipMapping(true);
+    }
+    std::vector<HeadlessGL::Rgba> colors = drawRgbAt(shadows, points);
+    shadows.releaseTextures();
+    return colors;
+  };
+  const std::vector<HeadlessGL::Rgba> mipMapFirst = shadowedFrame(true);
+  const std::vector<HeadlessGL::Rgba> shadowsFirst = shadowedFrame(false);
+  for (size_t i = 0; i < points.size(); ++i) {
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(channel(mipMapFirst[i], c), channel(shadowsFirst[i], c), 2) << "point " << i << " channel " << c;
+  }
+  // And the shadow is there: the hidden floor is darker than the lit floor.
+  EXPECT_LT(mipMapFirst[0].r + 30, mipMapFirst[2].r);
 }
 
 TEST_F(ShadowMapTest, WithoutMultitextureTheLightsShineUnshadowed) {

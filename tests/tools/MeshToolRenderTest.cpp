@@ -304,6 +304,45 @@ TEST(MeshToolRender, switchesWithoutReference) {
   }
 }
 
+// A quad whose vertices all carry (0.2, 0.6, 0.9) in the file's colour
+// header, drawn without lighting: the picture shows that colour.
+TEST(MeshToolRender, vertexColoursWithoutLightingShowTheVertexColour) {
+  RgbImage image = renderImage("--vertex-color --no-lighting", "colour_quad.m", testTag(), kScenes);
+  ASSERT_EQ(kWidth * kHeight * 3, int(image.rgb.size()));
+  const std::uint8_t* p = image.at(kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(p[0], 0.2 * 255, 2);
+  EXPECT_NEAR(p[1], 0.6 * 255, 2);
+  EXPECT_NEAR(p[2], 0.9 * 255, 2);
+}
+
+// The room scene with shadows and textures: mip mapping keeps the spot
+// light's glow on the back wall, whose patch at (270, 150) stays as bright as
+// without mip maps.
+TEST(MeshToolRender, mipMappingKeepsTheShadowedLightsOfTheRoom) {
+  const std::string sourceDir = MESHVIEW_SOURCE_DIR;
+  auto wallGrey = [&](const std::string& options) {
+    const std::string path = outputDir() + testTag() + ".png";
+    RenderRun r = render(options + " meshes/room.sc '" + path + "'", sourceDir);
+    EXPECT_EQ(0, r.status) << r.err;
+    RgbImage image;
+    std::string error;
+    EXPECT_TRUE(readPng(path, image, error)) << error;
+    if (image.width < 276 || image.height < 156) return -1.0;
+    double sum = 0;
+    int n = 0;
+    for (int y = 145; y <= 155; ++y)
+      for (int x = 265; x <= 275; ++x, ++n) {
+        const std::uint8_t* p = image.at(x, y);
+        sum += (p[0] + p[1] + p[2]) / (3 * 255.0);
+      }
+    return sum / n;
+  };
+  const double plain = wallGrey("--texture --shadows");
+  const double mipMapped = wallGrey("--texture --mipmap --shadows");
+  EXPECT_GT(plain, 0.6);
+  EXPECT_NEAR(mipMapped, plain, 0.01);
+}
+
 TEST(MeshToolRender, objAndMFilesOfOneMeshGiveOnePicture) {
   RgbImage obj = renderImage("", "meshes/cow.obj", "cow_obj");
   RgbImage m = renderImage("", "meshes/cow.m", "cow_m");
