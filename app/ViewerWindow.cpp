@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "app/CurveOverlay.h"
 #include "app/DotDrawing.h"
@@ -144,6 +145,29 @@ void ViewerWindow::toggleMipMapping() {
 void ViewerWindow::toggleShadows() {
   toggle(flags.shadows);
   if (flags.shadows) rebuildShadowMap();
+}
+
+void ViewerWindow::showReadFailure(const char* name, const char* reason) {
+  failedName_ = name;
+  failedReason_ = reason;
+  updateTitle();
+}
+
+void ViewerWindow::clearReadFailure() {
+  failedName_.clear();
+  failedReason_.clear();
+  updateTitle();
+}
+
+void ViewerWindow::updateTitle() {
+  Fl_Window* top = window();
+  if (!top) return;
+  std::string title = "Mesh viewer";
+  if (!failedName_.empty()) title += " - cannot read " + failedName_ + ": " + failedReason_;
+  // Unchanged titles are not set again, which would send the window manager
+  // a new name each time.
+  if (top->label() && title == top->label()) return;
+  top->copy_label(title.c_str());
 }
 
 Point2 ViewerWindow::normalizedPosition(int x, int y) const {

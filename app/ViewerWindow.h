@@ -6,6 +6,8 @@
 
 #include <FL/Fl_Gl_Window.H>
 
+#include <string>
+
 #include "app/DotSet.h"
 #include "camera/Geometry.h"
 #include "numerics/BSplineCurve.h"
@@ -55,6 +57,17 @@ class ViewerWindow : public Fl_Gl_Window {
   // Flips shadows; turning them on rebuilds the shadow map's depth images.
   void toggleShadows();
 
+  // The title of the main window (this view's window()) tells of the last
+  // read that failed until the next read succeeds; no dialog is shown. A
+  // failure replaces the one shown before.
+  void showReadFailure(const char* name, const char* reason);
+  void clearReadFailure();
+  bool hasReadFailure() const { return !failedName_.empty(); }
+  // Composes the main window's title: "Mesh viewer", or "Mesh viewer -
+  // cannot read NAME: reason" while a read failure is shown. Every change of
+  // the title goes through here.
+  void updateTitle();
+
   // Normalised view position of a pixel (y down from the top of the view).
   Point2 normalizedPosition(int x, int y) const;
 
@@ -95,4 +108,7 @@ class ViewerWindow : public Fl_Gl_Window {
   int handleDrag(int x, int y, bool shift, bool ctrl);
   int handleRelease(int x, int y, bool shift);
   int handleMove(int x, int y);
+
+  std::string failedName_;  // empty while no read failure is shown
+  std::string failedReason_;
 };

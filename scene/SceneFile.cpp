@@ -8,7 +8,7 @@
 #include "camera/StreamExtract.h"
 #include "scene/MeshAppearance.h"
 #include "scene/RecordMotion.h"
-#include "scene/ReplaceFile.h"
+#include "scene/SafeWriter.h"
 #include "scene/SceneFileFormat.h"
 #include "scene/SceneView.h"
 #include "utils/Mesh_ViewerMesh.h"
@@ -34,9 +34,7 @@ bool SceneView::writeScene(const char* name) const {
       return false;
     }
   }
-  if (replaceFileWith(name, [this](std::ostream& os) { writeScene(os); })) return true;
-  std::cerr << "Bad file " << name << '\n';
-  return false;
+  return writeFileSafely(name, [this](std::ostream& os) { return writeScene(os); });
 }
 
 void SceneView::readScene(const char* name) {

@@ -155,12 +155,12 @@ TEST_F(SceneFile, ANameWithWhiteSpaceIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(readFile("keep.sc"), "old scene");
 }
 
-TEST_F(SceneFile, AFileThatCannotBeWrittenKeepsTheOldOneAndSaysBadFile) {
+TEST_F(SceneFile, AFileThatCannotBeWrittenSaysWhy) {
   SceneView s;
   s.readMesh("meshes/tri.m", true);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(s.writeScene("no/such/folder.sc"));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Bad file no/such/folder.sc\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot write no/such/folder.sc: No such file or directory\n");
 }
 
 // Bad scene files: each keeps the records read completely before the fault
