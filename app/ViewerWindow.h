@@ -29,7 +29,11 @@ class ViewerWindow : public Fl_Gl_Window {
   ViewerWindow& operator=(const ViewerWindow&) = delete;
 
   // The readers; the mesh readers set the dot size from the mesh read and all
-  // but readScene redraw.
+  // but readScene redraw. A read that yields nothing usable (the file cannot
+  // be opened, or holds no vertex and no face, no scene, no dot or no curve)
+  // leaves the scene, the dots and the curves exactly as they were. A read
+  // that failed, in full or in part, is shown in the window's title until
+  // the next read that succeeds.
   virtual void readMesh(const char* name, bool additional);
   virtual void readMeshTexture(const char* name, bool additional);
   // Replaces the scene, turns per-vertex colour off and sizes the dots to the
@@ -41,7 +45,7 @@ class ViewerWindow : public Fl_Gl_Window {
   // An additional mesh read with the mesh reader; the dot size is kept.
   virtual void readInventor(const char* name);
 
-  // Replaces the dots by a dots file's content.
+  // Replaces the dots by a dots file's content, when it holds a dot.
   void readDots(const char* name);
   // Frames the camera on the dots' bounding box; returns its diagonal.
   double centerOnDots();
@@ -102,6 +106,9 @@ class ViewerWindow : public Fl_Gl_Window {
   // Makes the view's context current for readers that upload textures
   // outside a draw; does nothing before the window is shown.
   void makeContextCurrent();
+  // Shows the failure of a read that was not complete, or clears the one
+  // shown after a read that was.
+  void noteRead(const ReadResult& result);
   // Renders the shadow map's depth images anew with the view's context.
   void rebuildShadowMap();
   int handlePush(int x, int y, bool shift);

@@ -320,7 +320,8 @@ TEST(MeshToolRender, unreadableInputFails) {
   } cases[] = {
       {"/nonexistent/a.m", "Bad file /nonexistent/a.m\nmeshtool render: cannot read /nonexistent/a.m\n"},
       {"/nonexistent/a.sc", "Bad file /nonexistent/a.sc\nmeshtool render: cannot read /nonexistent/a.sc\n"},
-      {empty, "meshtool render: no mesh in " + empty + "\n"},
+      {empty, "Cannot read " + empty + ": it holds no vertex and no face\nmeshtool render: cannot read " + empty + "\n"},
+      {"/dev/zero", "Bad file /dev/zero\nmeshtool render: cannot read /dev/zero\n"},
   };
   for (const Case& c : cases) {
     RenderRun r = render(c.input + " '" + outputDir() + "never.png'");
