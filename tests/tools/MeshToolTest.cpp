@@ -72,15 +72,30 @@ TEST(MeshTool, infoValidatesEveryFile) {
   EXPECT_NE(std::string::npos, r.out.find("valid: yes", r.out.find("valid: yes") + 1)) << r.out;
 }
 
-// A file that cannot be opened, or opens but cannot be read (a directory).
+// A file that cannot be opened or is refused (a folder, a device), or that
+// holds nothing to count: one line each, status 1, and the other files are
+// still counted.
 TEST(MeshTool, unreadableFileFailsAfterTheOthers) {
-  for (const std::string& bad : {std::string("/nonexistent/a.m"), std::string(MESHVIEW_TESTDATA)}) {
-    ToolRun r = meshtool("info " + bad + " " + mesh("mpi.m"));
-    EXPECT_EQ(1, r.status) << bad;
-    EXPECT_EQ("Bad file " + bad + "\n", r.err);
+  const std::string empty = tempPath("empty.m"), garbage = tempPath("garbage.obj");
+  std::ofstream(empty).close();
+  std::ofstream(garbage) << "# an OBJ cut before its first vertex\n";
+  const std::string none = ": it holds no vertex and no face\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nonexistent/a.m", "Bad file /nonexistent/a.m\n"},
+      {MESHVIEW_TESTDATA, std::string("Bad file ") + MESHVIEW_TESTDATA + "\n"},
+      {"/dev/zero", "Bad file /dev/zero\n"},
+      {empty, "Cannot read " + empty + none},
+      {garbage, "Cannot read " + garbage + none},
+  };
+  for (const auto& c : cases) {
+    ToolRun r = meshtool("info " + c.first + " " + mesh("mpi.m"));
+    EXPECT_EQ(1, r.status) << c.first;
+    EXPECT_EQ(c.second, r.err);
     EXPECT_EQ(0u, r.out.find("file: " + mesh("mpi.m") + "\nvertices: 90\nfaces: 52\n")) << r.out;
-    EXPECT_EQ(1, meshtool("convert " + bad + " " + tempPath("out.m")).status) << bad;
+    EXPECT_EQ(1, meshtool("convert " + c.first + " " + tempPath("out.m")).status) << c.first;
   }
+  std::remove(empty.c_str());
+  std::remove(garbage.c_str());
 }
 
 TEST(MeshTool, warningsAndSummaryGoToStandardError) {
