@@ -55,7 +55,7 @@ class SceneView : public Camera {
   // into the last record, which keeps its placement and appearance.
   ReadResult readMesh(const char* name, bool additional);
   // The same for a mesh with its .tc texture file, from "x.m", "x.tc", "x" or
-  // "x.obj" (Read as OBJ, with x.tc); the record gets a new appearance.
+  // "x.obj" (an OBJ mesh, with x.tc); the record gets a new appearance.
   ReadResult readMeshTexture(const char* name, bool additional);
 
   // --- Scene file ---

@@ -204,6 +204,27 @@ TEST_F(SceneModel, MeshTextureOfAnObjReadsTheObjAndItsTcFile) {
   EXPECT_TRUE(scene.records[0].appearance->flatNormals);
 }
 
+// A texture file that is a device or a folder is not read: the mesh comes
+// untextured, as without a texture file.
+TEST_F(SceneModel, ADeviceOrFolderAsTextureFileIsRefused) {
+  HeadlessGL gl(8, 8);
+  ASSERT_TRUE(gl.ok()) << gl.error();
+  writeFile("zero.m", triangle(0));
+  ASSERT_EQ(symlink("/dev/zero", "zero.tc"), 0);
+  writeFile("folder.m", triangle(0));
+  ASSERT_EQ(mkdir("folder.tc", 0755), 0);
+  for (const char* name : {"zero", "folder"}) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(scene.readMeshTexture(name, true).usable);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No texture!\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Bad file ") + name + ".tc\n");
+    EXPECT_EQ(scene.records.last().appearance->textureCount(), 0);
+    EXPECT_EQ(scene.records.last().mesh->numFaces(), 1);
+  }
+}
+
 // A read that gives nothing to show leaves every record, the current mesh and
 // the scene box as they were, says why on standard error and in its result.
 TEST_F(SceneModel, AFailedMeshReadLeavesTheSceneAsItWas) {
