@@ -6,24 +6,20 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "app/CurveOverlay.h"
 #include "app/DotDrawing.h"
 #include "app/KeyCommands.h"
 #include "app/MainMenu.h"
 #include "gl/GLCaps.h"
+#include "scene/FileOpening.h"
 #include "scene/PlainFrame.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 const Rgb kMarkerColor(0, 0, 1);
-
-std::ifstream openForReading(const char* name) {
-  std::ifstream is(name, std::ios::in | std::ios::binary);
-  if (!is) std::cerr << "Bad file " << name << "\n";
-  return is;
-}
 
 }  // namespace
 
@@ -58,47 +54,102 @@ void ViewerWindow::rebuildShadowMap() {
   shadowMap.build();
 }
 
+void ViewerWindow::noteRead(const ReadResult& result) {
+  if (!result.complete)
+    showReadFailure(result.file.c_str(), result.reason.c_str());
+  else
+    clearReadFailure();
+}
+
 void ViewerWindow::readMesh(const char* name, bool additional) {
   makeContextCurrent();
-  scene.readMesh(name, additional);
-  if (scene.currentIndex >= 0) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
+  const ReadResult result = scene.readMesh(name, additional);
+  noteRead(result);
+  if (result.usable) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
   redraw();
 }
 
 void ViewerWindow::readMeshTexture(const char* name, bool additional) {
   makeContextCurrent();
-  scene.readMeshTexture(name, additional);
-  if (scene.currentIndex >= 0) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
+  const ReadResult result = scene.readMeshTexture(name, additional);
+  noteRead(result);
+  if (result.usable) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
   redraw();
 }
 
 void ViewerWindow::readScene(const char* name) {
   makeContextCurrent();
-  scene.readScene(name);
-  // New lights and a new scene box: the depth images are made anew.
+  const ReadResult result = scene.readScene(name);
+  noteRead(result);
+  // New lights and a new scene box: the depth images are made anew. After a
+  // failed read they are made of the scene as it was, which the first draw
+  // needs when the default scene is missing.
   shadowMap.computeSize();
   rebuildShadowMap();
+  if (!result.usable) return;
   flags.perVertexColor = false;
   showFlagsInMenu(flags);
   dotSize = 0.01 * scene.sceneExtent.x;
 }
 
 void ViewerWindow::readCurve(const char* name, bool append) {
-  std::ifstream is = openForReading(name);
-  if (append || curves.empty()) curves.push(new BSplineCurve);
-  readCurveFile(*curves.last(), is);
+  ReadResult result;
+  result.file = name;
+  std::ifstream is;
+  if (openForReading(is, name, result.reason)) {
+    BSplineCurve* curve = new BSplineCurve;
+    const CurveRead got = readCurveFile(*curve, is);
+    if (got == CurveRead::kNoCurve) {
+      delete curve;
+      result.reason = "it holds no curve";
+      std::cerr << "Cannot read " << name << ": " << result.reason << '\n';
+    } else {
+      if (append || curves.empty()) {
+        curves.push(curve);
+      } else {
+        delete curves.last();
+        curves.last() = curve;
+      }
+      result.usable = true;
+      result.complete = got == CurveRead::kComplete;
+      if (!result.complete) {
+        result.reason = "control points are missing";
+        std::cerr << "Curve file " << name << ": " << result.reason << '\n';
+      }
+    }
+  }
+  noteRead(result);
   redraw();
 }
 
 void ViewerWindow::readInventor(const char* name) {
   makeContextCurrent();
-  scene.readMesh(name, true);
+  noteRead(scene.readMesh(name, true));
   redraw();
 }
 
 void ViewerWindow::readDots(const char* name) {
-  std::ifstream is = openForReading(name);
-  dots.read(is);
+  ReadResult result;
+  result.file = name;
+  std::ifstream is;
+  if (openForReading(is, name, result.reason)) {
+    DotSet fresh;
+    result.complete = fresh.read(is);
+    result.usable = fresh.num() > 0;
+    if (!result.usable) {
+      result.complete = false;
+      result.reason = "it holds no dot";
+      std::cerr << "Cannot read " << name << ": " << result.reason << '\n';
+    } else {
+      dots.swap(fresh);
+      if (!result.complete) {
+        result.reason = "only " + std::to_string(dots.num()) + " of " + std::to_string(dots.countRead()) +
+                        " dots could be read";
+        std::cerr << "Dots file " << name << ": " << result.reason << '\n';
+      }
+    }
+  }
+  noteRead(result);
   redraw();
 }
 
@@ -146,6 +197,29 @@ void ViewerWindow::toggleMipMapping() {
 void ViewerWindow::toggleShadows() {
   toggle(flags.shadows);
   if (flags.shadows) rebuildShadowMap();
+}
+
+void ViewerWindow::showReadFailure(const char* name, const char* reason) {
+  failedName_ = name;
+  failedReason_ = reason;
+  updateTitle();
+}
+
+void ViewerWindow::clearReadFailure() {
+  failedName_.clear();
+  failedReason_.clear();
+  updateTitle();
+}
+
+void ViewerWindow::updateTitle() {
+  Fl_Window* top = window();
+  if (!top) return;
+  std::string title = "Mesh viewer";
+  if (!failedName_.empty()) title += " - cannot read " + failedName_ + ": " + failedReason_;
+  // Unchanged titles are not set again, which would send the window manager
+  // a new name each time.
+  if (top->label() && title == top->label()) return;
+  top->copy_label(title.c_str());
 }
 
 Point2 ViewerWindow::normalizedPosition(int x, int y) const {

@@ -6,6 +6,8 @@
 
 #include <FL/Fl_Gl_Window.H>
 
+#include <string>
+
 #include "app/DotSet.h"
 #include "camera/Geometry.h"
 #include "numerics/BSplineCurve.h"
@@ -27,7 +29,11 @@ class ViewerWindow : public Fl_Gl_Window {
   ViewerWindow& operator=(const ViewerWindow&) = delete;
 
   // The readers; the mesh readers set the dot size from the mesh read and all
-  // but readScene redraw.
+  // but readScene redraw. A read that yields nothing usable (the file cannot
+  // be opened, or holds no vertex and no face, no scene, no dot or no curve)
+  // leaves the scene, the dots and the curves exactly as they were. A read
+  // that failed, in full or in part, is shown in the window's title until
+  // the next read that succeeds.
   virtual void readMesh(const char* name, bool additional);
   virtual void readMeshTexture(const char* name, bool additional);
   // Replaces the scene, turns per-vertex colour off and sizes the dots to the
@@ -39,7 +45,7 @@ class ViewerWindow : public Fl_Gl_Window {
   // An additional mesh read with the mesh reader; the dot size is kept.
   virtual void readInventor(const char* name);
 
-  // Replaces the dots by a dots file's content.
+  // Replaces the dots by a dots file's content, when it holds a dot.
   void readDots(const char* name);
   // Frames the camera on the dots' bounding box; returns its diagonal.
   double centerOnDots();
@@ -54,6 +60,17 @@ class ViewerWindow : public Fl_Gl_Window {
   void toggleMipMapping();
   // Flips shadows; turning them on rebuilds the shadow map's depth images.
   void toggleShadows();
+
+  // The title of the main window (this view's window()) tells of the last
+  // read that failed until the next read succeeds; no dialog is shown. A
+  // failure replaces the one shown before.
+  void showReadFailure(const char* name, const char* reason);
+  void clearReadFailure();
+  bool hasReadFailure() const { return !failedName_.empty(); }
+  // Composes the main window's title: "Mesh viewer", or "Mesh viewer -
+  // cannot read NAME: reason" while a read failure is shown. Every change of
+  // the title goes through here.
+  void updateTitle();
 
   // Normalised view position of a pixel (y down from the top of the view).
   Point2 normalizedPosition(int x, int y) const;
@@ -89,10 +106,16 @@ class ViewerWindow : public Fl_Gl_Window {
   // Makes the view's context current for readers that upload textures
   // outside a draw; does nothing before the window is shown.
   void makeContextCurrent();
+  // Shows the failure of a read that was not complete, or clears the one
+  // shown after a read that was.
+  void noteRead(const ReadResult& result);
   // Renders the shadow map's depth images anew with the view's context.
   void rebuildShadowMap();
   int handlePush(int x, int y, bool shift);
   int handleDrag(int x, int y, bool shift, bool ctrl);
   int handleRelease(int x, int y, bool shift);
   int handleMove(int x, int y);
+
+  std::string failedName_;  // empty while no read failure is shown
+  std::string failedReason_;
 };

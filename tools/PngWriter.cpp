@@ -4,12 +4,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
 
-bool writePng(const char* path, int width, int height, int channels, const std::uint8_t* pixels) {
-  if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) || !pixels) {
-    std::fprintf(stderr, "Cannot write %s: no RGB or RGBA picture to write\n", path);
-    return false;
-  }
+#include "scene/SafeWriter.h"
+
+namespace {
+
+// The whole PNG file in memory; false with the reason when it cannot be made.
+bool encodePng(int width, int height, int channels, const std::uint8_t* pixels, std::vector<char>& file,
+               std::string& error) {
   // libpng's simplified interface reports failures in the image record
   // instead of jumping out of the call.
   png_image image;
@@ -18,8 +23,34 @@ bool writePng(const char* path, int width, int height, int channels, const std::
   image.width = png_uint_32(width);
   image.height = png_uint_32(height);
   image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&image, path, 0, pixels, png_int_32(width * channels), nullptr)) return true;
-  std::fprintf(stderr, "Bad file %s\nPNG: %s\n", path, image.message);
-  std::remove(path);
+  const png_int_32 stride = png_int_32(width * channels);
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels, stride, nullptr)) {
+    file.resize(size);
+    if (png_image_write_to_memory(&image, file.data(), &size, 0, pixels, stride, nullptr)) {
+      file.resize(size);
+      return true;
+    }
+  }
+  error = std::string("PNG: ") + image.message;
   return false;
+}
+
+}  // namespace
+
+bool writePng(const char* path, int width, int height, int channels, const std::uint8_t* pixels) {
+  if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) || !pixels) {
+    std::fprintf(stderr, "Cannot write %s: no RGB or RGBA picture to write\n", path);
+    return false;
+  }
+  std::vector<char> file;
+  std::string error;
+  if (!encodePng(width, height, channels, pixels, file, error)) {
+    std::fprintf(stderr, "Cannot write %s: %s\n", path, error.c_str());
+    return false;
+  }
+  return writeFileSafely(path, [&file](std::ostream& os) {
+    os.write(file.data(), std::streamsize(file.size()));
+    return bool(os);
+  });
 }

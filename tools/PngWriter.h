@@ -5,6 +5,7 @@
 #include <cstdint>
 
 // pixels holds height rows of width * channels bytes, top row first; channels
-// is 3 (RGB) or 4 (RGBA). False, with a line on standard error, when the file
-// cannot be written; no partial file is left behind then.
+// is 3 (RGB) or 4 (RGBA). The file is written safely (scene/SafeWriter.h):
+// false, with the line "Cannot write PATH: reason" on standard error, when it
+// cannot be written, and then an old file at PATH stays as it was.
 bool writePng(const char* path, int width, int height, int channels, const std::uint8_t* pixels);
