@@ -4,6 +4,7 @@
 
 #include "camera/Matrices.h"
 #include "gl/ColorSetters.h"
+#include "gl/DrawRecording.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 MeshDrawOptions meshDrawOptions;
@@ -46,16 +47,18 @@ void edges(const Mesh& mesh, GLenum materialFace) {
 void drawMeshVertexColors(const Mesh& mesh, const Array<Rgb>& specular, const Array<double>& shininess) {
   shadeAndCull();
   if (meshDrawOptions.drawFaces) {
+    FacePrimitives primitives;
     for (Face* f : mesh.faces()) {
-      glBegin(GL_POLYGON);
+      primitives.begin(f);
       for (const Vertex* v : mesh.vertices(f)) {
         setMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, v->color, 1);
         vertexSpecular(v, specular, shininess);
         glNormal3dv(v->normal.data());
         vertexPoint(v);
       }
-      glEnd();
+      primitives.end();
     }
+    primitives.finish();
   }
   if (meshDrawOptions.drawEdges) drawEdgeLines(mesh);
 }
@@ -67,16 +70,18 @@ void drawMeshColored(const Mesh& mesh, const Array<Rgb>& specular, const Array<d
   setColor(color, 1);
   if (meshDrawOptions.drawFaces) {
     const bool vertexNormals = !meshDrawOptions.flatShading;
+    FacePrimitives primitives;
     for (Face* f : mesh.faces()) {
-      glBegin(GL_POLYGON);
+      primitives.begin(f);
       glNormal3dv(f->normal.data());
       for (const Vertex* v : mesh.vertices(f)) {
         vertexSpecular(v, specular, shininess);
         if (vertexNormals) glNormal3dv(v->normal.data());
         vertexPoint(v);
       }
-      glEnd();
+      primitives.end();
     }
+    primitives.finish();
   }
   if (meshDrawOptions.drawEdges) drawEdgeLines(mesh);
 }
@@ -101,7 +106,9 @@ void drawFaceNormals(const Mesh& mesh, const Rgb& color, double length) {
 
 void drawEdgeLines(const Mesh& mesh) { edges(mesh, GL_FRONT); }
 
-void drawOffsetEdgeLines(const Mesh& mesh) {
+void drawEdgeLinesBothSides(const Mesh& mesh) { edges(mesh, GL_FRONT_AND_BACK); }
+
+void pushEdgeOffset() {
   glMatrixMode(GL_MODELVIEW);
   Matrix4 modelView;
   glGetDoublev(GL_MODELVIEW_MATRIX, modelView.m);
@@ -109,7 +116,11 @@ void drawOffsetEdgeLines(const Mesh& mesh) {
   const Vector3 d = transformVector(inverse(modelView), Vector3(0, 0, 1)) * 0.01;
   glPushMatrix();
   glTranslated(d.x, d.y, d.z);
-  edges(mesh, GL_FRONT_AND_BACK);
+}
+
+void drawOffsetEdgeLines(const Mesh& mesh) {
+  pushEdgeOffset();
+  drawEdgeLinesBothSides(mesh);
   glPopMatrix();
 }
 

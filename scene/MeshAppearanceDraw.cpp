@@ -36,10 +36,11 @@ void MeshAppearance::drawFacesOfTexture(int t, const CornerStyle& style) const {
   glBindTexture(GL_TEXTURE_2D, textureNames[t]);
   // The settings belong to the texture object, so every texture gets them.
   applyTextureSettings();
+  FacePrimitives primitives;
   for (Face* f : mesh->faces()) {
     size_t fi = size_t(f->id - 1);
     if (faceTexture[int(fi)] != t) continue;
-    glBegin(GL_POLYGON);
+    primitives.begin(f);
     size_t j = 0;
     for (Vertex* v : mesh->vertices(f)) {
       double alpha = alphas[fi][j];
@@ -65,11 +66,12 @@ void MeshAppearance::drawFacesOfTexture(int t, const CornerStyle& style) const {
       }
       ++j;
     }
-    glEnd();
+    primitives.end();
   }
+  primitives.finish();
 }
 
-void MeshAppearance::drawTexturedVertexColors() {
+void MeshAppearance::walkTexturedVertexColors() {
   if (!fitsMesh()) return;
   applyTextureState();
   if (meshDrawOptions.drawFaces) {
@@ -80,7 +82,7 @@ void MeshAppearance::drawTexturedVertexColors() {
   if (meshDrawOptions.drawEdges) drawEdgeLines(*mesh);
 }
 
-void MeshAppearance::drawTexturedColor(const Rgb& color) {
+void MeshAppearance::walkTexturedColor(const Rgb& color) {
   if (!meshDrawOptions.drawFaces || !fitsMesh()) return;
   CornerStyle style;
   style.color = &color;
@@ -93,8 +95,7 @@ void MeshAppearance::drawTexturedColor(const Rgb& color) {
   }
 }
 
-void MeshAppearance::drawTexturedUnit(GLenum unit, const Rgb& color) {
-  glCaps.loadEntryPoints();
+void MeshAppearance::walkTexturedUnit(GLenum unit, const Rgb& color) {
   if (!meshDrawOptions.drawFaces || !fitsMesh()) return;
   CornerStyle style;
   style.color = &color;
@@ -108,5 +109,53 @@ void MeshAppearance::drawTexturedUnit(GLenum unit, const Rgb& color) {
     glDisable(GL_TEXTURE_2D);
     if (meshDrawOptions.drawEdges) drawEdgeLines(*mesh);
     glEnable(GL_LIGHTING);
+  }
+}
+
+DrawKey MeshAppearance::drawKey(Drawing d) const {
+  DrawKey k;
+  k.add(int(d)).add(static_cast<const void*>(mesh)).add(mesh->generation()).add(generation_);
+  k.add(meshDrawOptions.cullBackFaces).add(meshDrawOptions.drawFaces).add(meshDrawOptions.drawEdges);
+  k.add(meshDrawOptions.flatShading);
+  switch (d) {
+    case Drawing::texturedVertexColors:
+    case Drawing::texturedColor:
+    case Drawing::texturedUnit:
+    case Drawing::lightPass:
+      k.add(blend).add(lighting).add(flatNormals).add(blackSpecular).add(mipMapped);
+      k.add(int(wrapS)).add(int(wrapT)).add(int(magFilter)).add(int(minFilter)).add(int(envMode));
+      break;
+    default: break;
+  }
+  return k;
+}
+
+void MeshAppearance::drawTexturedVertexColors() {
+  recordings.draw(drawKey(Drawing::texturedVertexColors), [this] { walkTexturedVertexColors(); });
+}
+
+void MeshAppearance::drawTexturedColor(const Rgb& color) {
+  DrawKey key = drawKey(Drawing::texturedColor);
+  key.add(color.r).add(color.g).add(color.b);
+  recordings.draw(key, [&] { walkTexturedColor(color); });
+}
+
+void MeshAppearance::drawTexturedUnit(GLenum unit, const Rgb& color) {
+  glCaps.loadEntryPoints();
+  DrawKey key = drawKey(Drawing::texturedUnit);
+  key.add(int(unit)).add(color.r).add(color.g).add(color.b);
+  recordings.draw(key, [&] { walkTexturedUnit(unit, color); });
+}
+
+void MeshAppearance::drawUntextured(bool vertexColors, const Array<Rgb>& specularColors, bool black,
+                                    const Rgb& color) {
+  if (vertexColors) {
+    DrawKey key = drawKey(Drawing::vertexColors);
+    key.add(black);
+    recordings.draw(key, [&] { drawMeshVertexColors(*mesh, specularColors, shininess); });
+  } else {
+    DrawKey key = drawKey(Drawing::colored);
+    key.add(black).add(color.r).add(color.g).add(color.b);
+    recordings.draw(key, [&] { drawMeshColored(*mesh, specularColors, shininess, color); });
   }
 }

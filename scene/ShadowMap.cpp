@@ -255,10 +255,8 @@ void ShadowMap::drawLightPass(const Light& light, const RenderFlags& f) {
     glMultMatrixd(r.transform.data());
     if (textured) {
       drawTexturedLightPass(a, GL_TEXTURE1_ARB);
-    } else if (!f.perVertexColor) {
-      drawMeshColored(*r.mesh, a.specular, a.shininess, r.color);
     } else {
-      drawMeshVertexColors(*r.mesh, a.specular, a.shininess);
+      a.drawUntextured(f.perVertexColor, a.specular, false, r.color);
     }
     glPopMatrix();
   }

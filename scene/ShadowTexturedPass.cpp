@@ -1,14 +1,16 @@
 #include "scene/ShadowTexturedPass.h"
 
 #include "gl/ColorSetters.h"
+#include "gl/DrawRecording.h"
 #include "gl/GLCaps.h"
 #include "gl/MeshDrawing.h"
 #include "scene/MeshAppearance.h"
 #include "utils/Mesh_ViewerMesh.h"
 
-void drawTexturedLightPass(const MeshAppearance& a, GLenum unit) {
+namespace {
+
+void walkTexturedLightPass(const MeshAppearance& a, GLenum unit) {
   const GLEntryPoints& e = glCaps.entry;
-  if (!meshDrawOptions.drawFaces || !e.glActiveTextureARB || !e.glMultiTexCoord2dvARB) return;
   glShadeModel(meshDrawOptions.flatShading ? GL_FLAT : GL_SMOOTH);
   if (meshDrawOptions.cullBackFaces)
     glEnable(GL_CULL_FACE);
@@ -22,10 +24,11 @@ void drawTexturedLightPass(const MeshAppearance& a, GLenum unit) {
     // The texture's wrap and filter settings were given when the frame's
     // ambient pass drew it.
     glBindTexture(GL_TEXTURE_2D, a.textureNames[t]);
+    FacePrimitives primitives;
     for (Face* f : mesh.faces()) {
       const int fi = f->id - 1;
       if (a.faceTexture[fi] != t) continue;
-      glBegin(GL_POLYGON);
+      primitives.begin(f);
       size_t j = 0;
       for (Vertex* v : mesh.vertices(f)) {
         setMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, Rgb(1, 1, 1), a.alphas[size_t(fi)][j]);
@@ -39,8 +42,19 @@ void drawTexturedLightPass(const MeshAppearance& a, GLenum unit) {
         glVertex3d(v->point.x, v->point.y, v->point.z);
         ++j;
       }
-      glEnd();
+      primitives.end();
     }
+    primitives.finish();
   }
   glDisable(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+void drawTexturedLightPass(MeshAppearance& a, GLenum unit) {
+  const GLEntryPoints& e = glCaps.entry;
+  if (!meshDrawOptions.drawFaces || !e.glActiveTextureARB || !e.glMultiTexCoord2dvARB) return;
+  DrawKey key = a.drawKey(MeshAppearance::Drawing::lightPass);
+  key.add(int(unit));
+  a.recordings.draw(key, [&] { walkTexturedLightPass(a, unit); });
 }

@@ -27,6 +27,7 @@ void ViewerMesh::load(std::istream& is) {
   }
   updateNormals();
   normalsStale = true;
+  touch();
 }
 
 // The ordered walks also give their warn-once reports for ids from 2^23 on.
@@ -54,6 +55,7 @@ void ViewerMesh::computeNormals(const Array<Vertex*>& va, const Array<Face*>& fa
     v->normal = n ? sum / n : sum;
   }
   normalsStale = false;
+  touch();
 }
 
 Array<Face*> ViewerMesh::facesAroundVertex(const Vertex* v) const {
@@ -95,16 +97,19 @@ void ViewerMesh::snapCoordinates(double fraction) {
       }
     }
   }
+  touch();
 }
 
 void ViewerMesh::removeFace(Face* f) {
   destroyFace(f);
   normalsStale = true;
+  touch();
 }
 
 void ViewerMesh::removeVertex(Vertex* v) {
   destroyVertex(v);
   normalsStale = true;
+  touch();
 }
 
 void ViewerMesh::removeEdgeFaces(Edge* e) {
@@ -121,7 +126,10 @@ void ViewerMesh::removeVertices(const Array<Vertex*>& va) {
   for (Vertex* v : va) removeVertex(v);
 }
 
-void ViewerMesh::clearMesh() { clear(); }
+void ViewerMesh::clearMesh() {
+  clear();
+  touch();
+}
 
 void ViewerMesh::transformMesh(const Matrix4& m) {
   transform(m);
@@ -130,4 +138,5 @@ void ViewerMesh::transformMesh(const Matrix4& m) {
 
 void ViewerMesh::transform(const Matrix4& m) {
   for (Vertex* v : vertices()) setPoint(v, transformPoint(m, v->point));
+  touch();
 }

@@ -1,0 +1,141 @@
+#pragma once
+// Drawing that is built once and replayed: the calls a drawing routine makes
+// are recorded into an OpenGL display list under a key that names everything
+// the routine reads, and replayed while the key stays the same. A display list
+// keeps every call as it was made (per-vertex materials, normals and texture
+// coordinates included), so a replay gives the pixels of the walk it recorded.
+//
+// While a recording is made, consecutive triangle faces share one
+// GL_TRIANGLES (FacePrimitives), which the driver replays as one draw; other
+// faces keep their polygon.
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+struct Face;
+
+// What a recording depends on, as a string of words; equal keys mean the
+// routine would make the same calls.
+class DrawKey {
+ public:
+  DrawKey& add(std::uint64_t word) {
+    words_.push_back(word);
+    return *this;
+  }
+  DrawKey& add(const void* p) { return add(std::uint64_t(reinterpret_cast<std::uintptr_t>(p))); }
+  DrawKey& add(double d) {
+    std::uint64_t w;
+    std::memcpy(&w, &d, sizeof w);
+    return add(w);
+  }
+  DrawKey& add(int i) { return add(std::uint64_t(std::uint32_t(i))); }
+  DrawKey& add(bool b) { return add(std::uint64_t(b)); }
+  bool operator==(const DrawKey& o) const { return words_ == o.words_; }
+  bool operator!=(const DrawKey& o) const { return !(*this == o); }
+
+ private:
+  std::vector<std::uint64_t> words_;
+};
+
+// One display list with the key it was recorded under and the context it
+// lives in. It must be released with that context current; a recording
+// whose context is not current is never replayed (and not deleted).
+class DrawRecording {
+ public:
+  DrawRecording() = default;
+  ~DrawRecording() { release(); }
+  DrawRecording(const DrawRecording&) = delete;
+  DrawRecording& operator=(const DrawRecording&) = delete;
+  DrawRecording(DrawRecording&& o) noexcept { take(o); }
+  DrawRecording& operator=(DrawRecording&& o) noexcept;
+
+  // True when this holds a list recorded under key in the current context.
+  bool holds(const DrawKey& key) const;
+  // Replays the list when it holds key; otherwise records what emit() draws
+  // under key (dropping the old list) and replays that. Without a context
+  // that can make lists, or while another recording is being made, emit()
+  // draws directly.
+  void draw(const DrawKey& key, const std::function<void()>& emit);
+  // Deletes the list when its context is current and forgets it.
+  void release();
+  bool empty() const { return list_ == 0; }
+
+  // --- For the drawing routines ---
+  // True while a recording is being made and its triangles may be batched.
+  // Under flat shading a batched triangle takes its colour from its first
+  // vertex only with the first-vertex convention, which the replay then
+  // switches on; without it (or with the polygon routines' own edge lines,
+  // whose flat colour would move to their other end) faces stay polygons.
+  static bool batchingTriangles();
+
+  // On (the default): the scene draws through recordings. Off: every draw
+  // walks the mesh in immediate mode, as the reference for the recordings.
+  static bool enabled;
+
+ private:
+  void take(DrawRecording& o);
+  void replay() const;
+
+  GLuint list_ = 0;
+  const void* context_ = nullptr;
+  bool firstVertex_ = false;  // replay with the first-vertex convention
+  DrawKey key_;
+};
+
+// A few recordings of one object under different keys (its variants: with
+// and without per-vertex colour, edges, the shadow passes), so that switching
+// between variants does not record anew each time. A variant unused for two
+// frames is dropped, and when all places are taken the one used longest ago
+// makes room.
+class DrawRecordingSet {
+ public:
+  static constexpr int kPlaces = 8;
+
+  void draw(const DrawKey& key, const std::function<void()>& emit);
+  void release();
+  int count() const;
+
+  // Counts frames for dropping unused variants (the scene's frame start).
+  static void nextFrame() { ++frame_; }
+
+ private:
+  struct Place {
+    DrawRecording recording;
+    std::uint64_t lastUse = 0;
+    std::uint64_t lastFrame = 0;
+  };
+  std::vector<Place> places_;
+  static std::uint64_t frame_;
+  static std::uint64_t uses_;
+};
+
+// Opens and closes the primitive of each face. Outside a recording each face
+// gets its own GL_POLYGON, as the walking routines draw; while one is made,
+// consecutive triangles share one GL_TRIANGLES, with the same calls per
+// vertex, and any other face closes the batch and keeps its polygon.
+class FacePrimitives {
+ public:
+  FacePrimitives() : batching_(DrawRecording::batchingTriangles()) {}
+  ~FacePrimitives() { finish(); }
+  FacePrimitives(const FacePrimitives&) = delete;
+  FacePrimitives& operator=(const FacePrimitives&) = delete;
+
+  void begin(const Face* f);
+  void end() {
+    if (!inBatch_) glEnd();
+  }
+  // Closes an open triangle batch (done by the destructor too).
+  void finish() {
+    if (open_) glEnd();
+    open_ = false;
+  }
+
+ private:
+  bool batching_;
+  bool open_ = false;     // a GL_TRIANGLES is open
+  bool inBatch_ = false;  // the current face went into it
+};
