@@ -261,11 +261,3 @@ void ShadowMap::drawLightPass(const Light& light, const RenderFlags& f) {
     glPopMatrix();
   }
 }
-
-void renderShadowedFrame(SceneView& scene, const RenderFlags& flags) {
-  ShadowMap shadows(scene);
-  shadows.computeSize();
-  shadows.build();
-  shadows.drawWithShadows(flags);
-  shadows.releaseTextures();
-}
