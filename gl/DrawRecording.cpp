@@ -1,20 +1,11 @@
 #include "gl/DrawRecording.h"
 
 #include <EGL/egl.h>
-#include <GL/glext.h>
 #include <GL/glx.h>
 
 #include <algorithm>
-#include <cstring>
 
-#include "gl/GLProcAddress.h"
-#include "gl/MeshDrawing.h"
 #include "utils/Mesh_Mesh.h"
-
-#ifndef GL_FIRST_VERTEX_CONVENTION
-#define GL_FIRST_VERTEX_CONVENTION 0x8E4D
-#define GL_LAST_VERTEX_CONVENTION 0x8E4E
-#endif
 
 bool DrawRecording::enabled = true;
 std::uint64_t DrawRecordingSet::frame_ = 0;
@@ -32,29 +23,6 @@ const void* currentContext() {
   return glXGetCurrentContext();
 }
 
-using ProvokingVertexProc = void (*)(GLenum);
-
-// glProvokingVertex of the current context, or null when the driver has no
-// choice of convention (OpenGL 3.2, or one of its two extensions).
-ProvokingVertexProc provokingVertex() {
-  static const void* askedFor = nullptr;
-  static ProvokingVertexProc proc = nullptr;
-  const void* context = currentContext();
-  if (context == askedFor) return proc;
-  askedFor = context;
-  proc = nullptr;
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  const bool core = version && (version[0] > '3' || (version[0] == '3' && version[1] == '.' && version[2] >= '2'));
-  const bool extension = extensions && (std::strstr(extensions, "GL_ARB_provoking_vertex") ||
-                                        std::strstr(extensions, "GL_EXT_provoking_vertex"));
-  if (core || extension) {
-    proc = reinterpret_cast<ProvokingVertexProc>(getGLProcAddress("glProvokingVertex"));
-    if (!proc) proc = reinterpret_cast<ProvokingVertexProc>(getGLProcAddress("glProvokingVertexEXT"));
-  }
-  return proc;
-}
-
 }  // namespace
 
 DrawRecording& DrawRecording::operator=(DrawRecording&& o) noexcept {
@@ -68,7 +36,6 @@ DrawRecording& DrawRecording::operator=(DrawRecording&& o) noexcept {
 void DrawRecording::take(DrawRecording& o) {
   list_ = o.list_;
   context_ = o.context_;
-  firstVertex_ = o.firstVertex_;
   key_ = o.key_;
   o.list_ = 0;
   o.context_ = nullptr;
@@ -97,7 +64,6 @@ void DrawRecording::draw(const DrawKey& key, const std::function<void()>& emit) 
   list_ = list;
   context_ = context;
   key_ = key;
-  firstVertex_ = false;
   recordingNow = this;
   glNewList(list, GL_COMPILE);
   emit();
@@ -112,12 +78,7 @@ void DrawRecording::draw(const DrawKey& key, const std::function<void()>& emit) 
   replay();
 }
 
-void DrawRecording::replay() const {
-  ProvokingVertexProc provoking = firstVertex_ ? provokingVertex() : nullptr;
-  if (provoking) provoking(GL_FIRST_VERTEX_CONVENTION);
-  glCallList(list_);
-  if (provoking) provoking(GL_LAST_VERTEX_CONVENTION);
-}
+void DrawRecording::replay() const { glCallList(list_); }
 
 void DrawRecording::release() {
   if (list_ != 0 && context_ == currentContext()) glDeleteLists(list_, 1);
@@ -126,11 +87,7 @@ void DrawRecording::release() {
 }
 
 bool DrawRecording::batchingTriangles() {
-  if (!recordingNow) return false;
-  if (!meshDrawOptions.flatShading) return true;
-  if (meshDrawOptions.drawEdges || !provokingVertex()) return false;
-  recordingNow->firstVertex_ = true;
-  return true;
+  return recordingNow != nullptr;
 }
 
 void DrawRecordingSet::draw(const DrawKey& key, const std::function<void()>& emit) {
@@ -173,16 +130,40 @@ int DrawRecordingSet::count() const {
   return n;
 }
 
-void FacePrimitives::begin(const Face* f) {
-  const HEdge* h = f->herep;
-  const bool triangle = h && h->next && h->next->next && h->next->next->next == h;
-  if (batching_ && triangle) {
+const std::vector<FaceCorner>& FacePrimitives::begin(const Face* f) {
+  corners_.clear();
+  const HEdge* first = f->herep;
+  int n = 0;
+  if (first) {
+    const HEdge* h = first;
+    do {
+      corners_.push_back(FaceCorner{f, h->vert, n++});
+      h = h->next;
+    } while (h && h != first);
+  }
+  if (batching_ && n == 3) {
     if (!open_) glBegin(GL_TRIANGLES);
     open_ = true;
     inBatch_ = true;
-    return;
+    std::rotate(corners_.begin(), corners_.begin() + 1, corners_.end());
+    return corners_;
   }
-  finish();
+  closeBatch();
   inBatch_ = false;
   glBegin(GL_POLYGON);
+  return corners_;
+}
+
+const std::vector<FaceCorner>& FacePrimitives::finish() {
+  const bool lastBatched = open_ && inBatch_ && corners_.size() == 3;
+  closeBatch();
+  if (lastBatched) {
+    // The face's last corner in ring order, after the rotation second.
+    FaceCorner last = corners_[1];
+    last.sendsVertex = false;
+    corners_.assign(1, last);
+  } else {
+    corners_.clear();
+  }
+  return corners_;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 struct Face;
+struct Vertex;
 
 // What a recording depends on, as a string of words; equal keys mean the
 // routine would make the same calls.
@@ -65,11 +66,7 @@ class DrawRecording {
   bool empty() const { return list_ == 0; }
 
   // --- For the drawing routines ---
-  // True while a recording is being made and its triangles may be batched.
-  // Under flat shading a batched triangle takes its colour from its first
-  // vertex only with the first-vertex convention, which the replay then
-  // switches on; without it (or with the polygon routines' own edge lines,
-  // whose flat colour would move to their other end) faces stay polygons.
+  // True while a recording is being made: its triangles are batched.
   static bool batchingTriangles();
 
   // On (the default): the scene draws through recordings. Off: every draw
@@ -82,7 +79,6 @@ class DrawRecording {
 
   GLuint list_ = 0;
   const void* context_ = nullptr;
-  bool firstVertex_ = false;  // replay with the first-vertex convention
   DrawKey key_;
 };
 
@@ -113,29 +109,51 @@ class DrawRecordingSet {
   static std::uint64_t uses_;
 };
 
-// Opens and closes the primitive of each face. Outside a recording each face
-// gets its own GL_POLYGON, as the walking routines draw; while one is made,
-// consecutive triangles share one GL_TRIANGLES, with the same calls per
-// vertex, and any other face closes the batch and keeps its polygon.
+struct FaceCorner {
+  const Face* face;
+  const Vertex* vertex;
+  int index;                // in the face's ring order from its stored half-edge
+  bool sendsVertex = true;  // false: the corner's other calls only, no glVertex
+};
+
+// Opens and closes the primitive of each face and gives the order of its
+// corners. Outside a recording each face gets its own GL_POLYGON with its
+// corners in ring order, as the walking routines draw. While one is made,
+// consecutive triangles share one GL_TRIANGLES, and any other face closes the
+// batch and keeps its polygon. A batched triangle sends its corners from the
+// second one, so its first corner goes last: the rasteriser sets up a
+// polygon's triangle in that order (the last corner carries a flat colour,
+// and a polygon's flat colour is its first corner's), so the batched
+// triangle is the same triangle to the last bit of every value, with the
+// same calls for each corner. Since the last vertex sent is then the first
+// corner, finish() hands back the last face's last corner to be sent once
+// more without its vertex, after the batch: the current normal, colour and
+// material after the drawing are then those the walk leaves.
 class FacePrimitives {
  public:
   FacePrimitives() : batching_(DrawRecording::batchingTriangles()) {}
-  ~FacePrimitives() { finish(); }
+  ~FacePrimitives() { closeBatch(); }
   FacePrimitives(const FacePrimitives&) = delete;
   FacePrimitives& operator=(const FacePrimitives&) = delete;
 
-  void begin(const Face* f);
+  // Opens f's primitive; the corners in the order to send them.
+  const std::vector<FaceCorner>& begin(const Face* f);
   void end() {
     if (!inBatch_) glEnd();
   }
-  // Closes an open triangle batch (done by the destructor too).
-  void finish() {
-    if (open_) glEnd();
-    open_ = false;
-  }
+  // After the last face: closes an open triangle batch and gives the corner
+  // whose calls (without its vertex) leave the state the walk leaves, if the
+  // last face was a batched triangle.
+  const std::vector<FaceCorner>& finish();
 
  private:
   bool batching_;
   bool open_ = false;     // a GL_TRIANGLES is open
   bool inBatch_ = false;  // the current face went into it
+  void closeBatch() {
+    if (open_) glEnd();
+    open_ = false;
+  }
+
+  std::vector<FaceCorner> corners_;
 };

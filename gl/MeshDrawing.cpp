@@ -47,18 +47,19 @@ void edges(const Mesh& mesh, GLenum materialFace) {
 void drawMeshVertexColors(const Mesh& mesh, const Array<Rgb>& specular, const Array<double>& shininess) {
   shadeAndCull();
   if (meshDrawOptions.drawFaces) {
+    auto corner = [&](const FaceCorner& c) {
+      const Vertex* v = c.vertex;
+      setMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, v->color, 1);
+      vertexSpecular(v, specular, shininess);
+      glNormal3dv(v->normal.data());
+      if (c.sendsVertex) vertexPoint(v);
+    };
     FacePrimitives primitives;
     for (Face* f : mesh.faces()) {
-      primitives.begin(f);
-      for (const Vertex* v : mesh.vertices(f)) {
-        setMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, v->color, 1);
-        vertexSpecular(v, specular, shininess);
-        glNormal3dv(v->normal.data());
-        vertexPoint(v);
-      }
+      for (const FaceCorner& c : primitives.begin(f)) corner(c);
       primitives.end();
     }
-    primitives.finish();
+    for (const FaceCorner& c : primitives.finish()) corner(c);
   }
   if (meshDrawOptions.drawEdges) drawEdgeLines(mesh);
 }
@@ -70,18 +71,20 @@ void drawMeshColored(const Mesh& mesh, const Array<Rgb>& specular, const Array<d
   setColor(color, 1);
   if (meshDrawOptions.drawFaces) {
     const bool vertexNormals = !meshDrawOptions.flatShading;
+    auto corner = [&](const FaceCorner& c) {
+      const Vertex* v = c.vertex;
+      vertexSpecular(v, specular, shininess);
+      if (vertexNormals) glNormal3dv(v->normal.data());
+      if (c.sendsVertex) vertexPoint(v);
+    };
     FacePrimitives primitives;
     for (Face* f : mesh.faces()) {
-      primitives.begin(f);
+      const std::vector<FaceCorner>& corners = primitives.begin(f);
       glNormal3dv(f->normal.data());
-      for (const Vertex* v : mesh.vertices(f)) {
-        vertexSpecular(v, specular, shininess);
-        if (vertexNormals) glNormal3dv(v->normal.data());
-        vertexPoint(v);
-      }
+      for (const FaceCorner& c : corners) corner(c);
       primitives.end();
     }
-    primitives.finish();
+    for (const FaceCorner& c : primitives.finish()) corner(c);
   }
   if (meshDrawOptions.drawEdges) drawEdgeLines(mesh);
 }

@@ -36,39 +36,39 @@ void MeshAppearance::drawFacesOfTexture(int t, const CornerStyle& style) const {
   glBindTexture(GL_TEXTURE_2D, textureNames[t]);
   // The settings belong to the texture object, so every texture gets them.
   applyTextureSettings();
+  auto corner = [&](const FaceCorner& c) {
+    const Vertex* v = c.vertex;
+    const size_t fi = size_t(c.face->id - 1);
+    const size_t j = size_t(c.index);
+    double alpha = alphas[fi][j];
+    const Rgb& diffuse = style.color ? *style.color : v->color;
+    if (lighting) {
+      setMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, diffuse, alpha);
+      setMaterial(GL_FRONT, GL_SPECULAR, blackSpecular ? Rgb(0, 0, 0) : specular[v->id - 1],
+                  style.specularAlpha ? alpha : 1);
+      glMaterialf(GL_FRONT, GL_SHININESS, float(shininess[v->id - 1]));
+    } else {
+      setColor(diffuse, alpha);
+    }
+    const Vector3& n = flatNormals ? c.face->normal : v->normal;
+    glNormal3d(n.x, n.y, n.z);
+    const TexCoord& tc = texCoords[fi][j];
+    if (style.multiTexCoord) {
+      double uv[2] = {tc.u, tc.v};
+      style.multiTexCoord(style.unit, uv);
+      if (c.sendsVertex) glVertex3d(v->point.x, v->point.y, v->point.z);
+    } else {
+      glTexCoord2d(tc.u, tc.v);
+      if (c.sendsVertex) glVertex3f(float(v->point.x), float(v->point.y), float(v->point.z));
+    }
+  };
   FacePrimitives primitives;
   for (Face* f : mesh->faces()) {
-    size_t fi = size_t(f->id - 1);
-    if (faceTexture[int(fi)] != t) continue;
-    primitives.begin(f);
-    size_t j = 0;
-    for (Vertex* v : mesh->vertices(f)) {
-      double alpha = alphas[fi][j];
-      const Rgb& diffuse = style.color ? *style.color : v->color;
-      if (lighting) {
-        setMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, diffuse, alpha);
-        setMaterial(GL_FRONT, GL_SPECULAR, blackSpecular ? Rgb(0, 0, 0) : specular[v->id - 1],
-                    style.specularAlpha ? alpha : 1);
-        glMaterialf(GL_FRONT, GL_SHININESS, float(shininess[v->id - 1]));
-      } else {
-        setColor(diffuse, alpha);
-      }
-      const Vector3& n = flatNormals ? f->normal : v->normal;
-      glNormal3d(n.x, n.y, n.z);
-      const TexCoord& tc = texCoords[fi][j];
-      if (style.multiTexCoord) {
-        double uv[2] = {tc.u, tc.v};
-        style.multiTexCoord(style.unit, uv);
-        glVertex3d(v->point.x, v->point.y, v->point.z);
-      } else {
-        glTexCoord2d(tc.u, tc.v);
-        glVertex3f(float(v->point.x), float(v->point.y), float(v->point.z));
-      }
-      ++j;
-    }
+    if (faceTexture[f->id - 1] != t) continue;
+    for (const FaceCorner& c : primitives.begin(f)) corner(c);
     primitives.end();
   }
-  primitives.finish();
+  for (const FaceCorner& c : primitives.finish()) corner(c);
 }
 
 void MeshAppearance::walkTexturedVertexColors() {

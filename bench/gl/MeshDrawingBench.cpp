@@ -53,35 +53,17 @@ void setUpView() {
 }
 
 // Argument 0: the triangle count; argument 1: per-vertex colours (1) or one
-// colour (0).
+// colour (0); argument 2: walked every frame (0) or replayed from a recording
+// made before the first frame (1).
 void BM_DrawMesh(benchmark::State& state) {
   HeadlessGL gl(256, 256);
   if (!gl.ok()) return state.SkipWithError(gl.error().c_str());
   Torus& t = torus(int(state.range(0)));
   const bool vertexColors = state.range(1) != 0;
+  DrawRecording::enabled = state.range(2) != 0;
   setUpView();
-  for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (vertexColors)
-      drawMeshVertexColors(t.mesh, t.specular, t.shininess);
-    else
-      drawMeshColored(t.mesh, t.specular, t.shininess, Rgb(0.8, 0.2, 0.5));
-    glFinish();
-  }
-  state.SetItemsProcessed(state.iterations() * t.mesh.numFaces());
-}
-BENCHMARK(BM_DrawMesh)->ArgsProduct({{100000, 1000000}, {0, 1}})->ArgNames({"triangles", "vertexColors"})
-    ->Unit(benchmark::kMillisecond);
-
-// The same frames replayed from a recording made before the first one.
-void BM_DrawRecordedMesh(benchmark::State& state) {
-  HeadlessGL gl(256, 256);
-  if (!gl.ok()) return state.SkipWithError(gl.error().c_str());
-  Torus& t = torus(int(state.range(0)));
-  const bool vertexColors = state.range(1) != 0;
-  setUpView();
-  DrawRecording recording;
-  DrawKey key;
+  DrawRecordingSet recording;
+  const DrawKey key;
   auto emit = [&] {
     if (vertexColors)
       drawMeshVertexColors(t.mesh, t.specular, t.shininess);
@@ -94,9 +76,12 @@ void BM_DrawRecordedMesh(benchmark::State& state) {
     recording.draw(key, emit);
     glFinish();
   }
+  DrawRecording::enabled = true;
   state.SetItemsProcessed(state.iterations() * t.mesh.numFaces());
 }
-BENCHMARK(BM_DrawRecordedMesh)->ArgsProduct({{100000, 1000000}, {0, 1}})->ArgNames({"triangles", "vertexColors"})
+BENCHMARK(BM_DrawMesh)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}, {0, 1}})
+    ->ArgNames({"triangles", "vertexColors", "recorded"})
     ->Unit(benchmark::kMillisecond);
 
 // The driver's limit: the torus with per-vertex colours from vertex buffers,
