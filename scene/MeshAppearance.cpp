@@ -105,9 +105,14 @@ void MeshAppearance::buildFaceArrays() {
 }
 
 bool MeshAppearance::fitsMesh() const {
-  if (fitsMeshGeneration_ == mesh->generation() && fitsGeneration_ == generation_) return fits_;
+  // The counts guard against edits that bypass the generation.
+  if (fitsMeshGeneration_ == mesh->generation() && fitsGeneration_ == generation_ &&
+      fitsFaces_ == mesh->numFaces() && fitsVertices_ == mesh->numVertices())
+    return fits_;
   fitsMeshGeneration_ = mesh->generation();
   fitsGeneration_ = generation_;
+  fitsFaces_ = mesh->numFaces();
+  fitsVertices_ = mesh->numVertices();
   fits_ = false;
   for (Vertex* v : mesh->vertices())
     if (v->id - 1 >= specular.num() || v->id - 1 >= shininess.num()) return false;

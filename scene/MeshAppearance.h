@@ -136,4 +136,5 @@ class MeshAppearance {
   // fitsMesh() for the mesh and appearance generations it was found for.
   mutable bool fits_ = false;
   mutable std::uint64_t fitsMeshGeneration_ = 0, fitsGeneration_ = ~std::uint64_t(0);
+  mutable int fitsFaces_ = -1, fitsVertices_ = -1;
 };

@@ -115,6 +115,7 @@ void MeshAppearance::walkTexturedUnit(GLenum unit, const Rgb& color) {
 DrawKey MeshAppearance::drawKey(Drawing d) const {
   DrawKey k;
   k.add(int(d)).add(static_cast<const void*>(mesh)).add(mesh->generation()).add(generation_);
+  k.add(mesh->numFaces()).add(mesh->numVertices());
   k.add(meshDrawOptions.cullBackFaces).add(meshDrawOptions.drawFaces).add(meshDrawOptions.drawEdges);
   k.add(meshDrawOptions.flatShading);
   switch (d) {

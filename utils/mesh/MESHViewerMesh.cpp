@@ -38,12 +38,17 @@ void ViewerMesh::updateNormals() {
 }
 
 void ViewerMesh::computeNormals(const Array<Vertex*>& va, const Array<Face*>& fa) {
+  // Normals that come out as they were leave the generation alone, so that
+  // drawing recorded with them stays valid.
+  bool changed = false;
   for (Face* f : fa) {
     HEdge* h = f->herep;
     const Point3& a = h->vert->point;
     const Point3& b = h->next->vert->point;
     const Point3& c = h->next->next->vert->point;
-    f->normal = normalize(cross(c - b, a - b));
+    const Vector3 n = normalize(cross(c - b, a - b));
+    changed = changed || !(n == f->normal);
+    f->normal = n;
   }
   for (Vertex* v : va) {
     Vector3 sum(0, 0, 0);
@@ -52,10 +57,12 @@ void ViewerMesh::computeNormals(const Array<Vertex*>& va, const Array<Face*>& fa
       sum += f->normal;
       n++;
     }
-    v->normal = n ? sum / n : sum;
+    const Vector3 normal = n ? sum / n : sum;
+    changed = changed || !(normal == v->normal);
+    v->normal = normal;
   }
   normalsStale = false;
-  touch();
+  if (changed) touch();
 }
 
 Array<Face*> ViewerMesh::facesAroundVertex(const Vertex* v) const {
