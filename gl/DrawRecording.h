@@ -121,11 +121,11 @@ struct FaceCorner {
 // corners in ring order, as the walking routines draw. While one is made,
 // consecutive triangles share one GL_TRIANGLES, and any other face closes the
 // batch and keeps its polygon. A batched triangle sends its corners from the
-// second one, so its first corner goes last: the rasteriser sets up a
-// polygon's triangle in that order (the last corner carries a flat colour,
-// and a polygon's flat colour is its first corner's), so the batched
-// triangle is the same triangle to the last bit of every value, with the
-// same calls for each corner. Since the last vertex sent is then the first
+// second one, so its first corner goes last. That gives it its polygon's
+// flat colour (a triangle's comes from its last corner, a polygon's from its
+// first), and Mesa's rasteriser sets up a polygon's triangle in that order,
+// so there the batched triangle is the same triangle to the last bit of
+// every interpolated value, with the same calls for each corner. Since the last vertex sent is then the first
 // corner, finish() hands back the last face's last corner to be sent once
 // more without its vertex, after the batch: the current normal, colour and
 // material after the drawing are then those the walk leaves.

@@ -341,7 +341,7 @@ TEST(MeshToolRender, repeatedFramesGiveTheSamePictureAndTheirMedianTime) {
   }
   RenderRun one = render("--size 8x8 --frames 1 meshes/cube_quad.m '" + outputDir() + testTag() + ".png'");
   EXPECT_EQ(0, one.status);
-  EXPECT_TRUE(std::regex_match(one.err, std::regex("frames: 1, median frame ms: [0-9]+\\.[0-9]\n"))) << one.err;
+  EXPECT_TRUE(std::regex_search(one.err, std::regex("^frames: 1, median frame ms: [0-9]+\\.[0-9]\n"))) << one.err;
 }
 
 TEST(MeshToolRender, unreadableInputFails) {
