@@ -86,7 +86,7 @@ void DrawRecording::release() {
   context_ = nullptr;
 }
 
-bool DrawRecording::batchingTriangles() {
+bool DrawRecording::batching() {
   return recordingNow != nullptr;
 }
 

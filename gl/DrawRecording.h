@@ -6,8 +6,8 @@
 // coordinates included), so a replay gives the pixels of the walk it recorded.
 //
 // While a recording is made, consecutive triangle faces share one
-// GL_TRIANGLES (FacePrimitives), which the driver replays as one draw; other
-// faces keep their polygon.
+// GL_TRIANGLES (FacePrimitives) and the edge lines one GL_LINES, which the
+// driver replays as one draw each; other faces keep their polygon.
 
 #include <GL/gl.h>
 
@@ -66,8 +66,9 @@ class DrawRecording {
   bool empty() const { return list_ == 0; }
 
   // --- For the drawing routines ---
-  // True while a recording is being made: its triangles are batched.
-  static bool batchingTriangles();
+  // True while a recording is being made: its triangles and its edge lines
+  // are batched.
+  static bool batching();
 
   // On (the default): the scene draws through recordings. Off: every draw
   // walks the mesh in immediate mode, as the reference for the recordings.
@@ -131,7 +132,7 @@ struct FaceCorner {
 // material after the drawing are then those the walk leaves.
 class FacePrimitives {
  public:
-  FacePrimitives() : batching_(DrawRecording::batchingTriangles()) {}
+  FacePrimitives() : batching_(DrawRecording::batching()) {}
   ~FacePrimitives() { closeBatch(); }
   FacePrimitives(const FacePrimitives&) = delete;
   FacePrimitives& operator=(const FacePrimitives&) = delete;

@@ -31,15 +31,20 @@ void vertexPoint(const Vertex* v) { glVertex3f(GLfloat(v->point.x), GLfloat(v->p
 
 void edges(const Mesh& mesh, GLenum materialFace) {
   glLineWidth(1);
+  // While recording, the lines share one GL_LINES: the same independent
+  // lines, which the driver replays as one draw.
+  const bool batch = DrawRecording::batching();
+  if (batch) glBegin(GL_LINES);
   for (Edge* e : mesh.edgesByVertices()) {
-    glBegin(GL_LINES);
+    if (!batch) glBegin(GL_LINES);
     for (const Vertex* v : {mesh.vertex1(e), mesh.vertex2(e)}) {
       setMaterial(materialFace, GL_AMBIENT_AND_DIFFUSE, v->color, 1);
       glNormal3f(GLfloat(v->normal.x), GLfloat(v->normal.y), GLfloat(v->normal.z));
       vertexPoint(v);
     }
-    glEnd();
+    if (!batch) glEnd();
   }
+  if (batch) glEnd();
 }
 
 }  // namespace
