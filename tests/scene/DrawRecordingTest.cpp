@@ -189,6 +189,11 @@ TEST_F(RecordedDrawing, aTexturedMeshMatchesTheWalk) {
       {"checker, mip maps", [](RenderFlags& f) { f.showTexture = f.mipMapping = true; }, false,
        [](SceneView& s) { s.setMipMapping(true); }},
       {"checker, mip maps then shadows", [](RenderFlags& f) { f.showTexture = f.mipMapping = f.shadows = true; }},
+      {"checker, mesh and texture read again", [](RenderFlags& f) { f.showTexture = true; }, false,
+       [](SceneView& s) {
+         s.readMeshTexture(MESHVIEW_SOURCE_DIR "/tests/tools/scenes/checker_cube", false);
+         s.centerOnLargestMesh();
+       }},
   });
 }
 
