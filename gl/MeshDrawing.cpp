@@ -4,6 +4,7 @@
 
 #include "camera/Matrices.h"
 #include "gl/ColorSetters.h"
+#include "gl/DrawRecording.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 MeshDrawOptions meshDrawOptions;
@@ -30,15 +31,20 @@ void vertexPoint(const Vertex* v) { glVertex3f(GLfloat(v->point.x), GLfloat(v->p
 
 void edges(const Mesh& mesh, GLenum materialFace) {
   glLineWidth(1);
+  // While recording, the lines share one GL_LINES: the same independent
+  // lines, which the driver replays as one draw.
+  const bool batch = DrawRecording::batching();
+  if (batch) glBegin(GL_LINES);
   for (Edge* e : mesh.edgesByVertices()) {
-    glBegin(GL_LINES);
+    if (!batch) glBegin(GL_LINES);
     for (const Vertex* v : {mesh.vertex1(e), mesh.vertex2(e)}) {
       setMaterial(materialFace, GL_AMBIENT_AND_DIFFUSE, v->color, 1);
       glNormal3f(GLfloat(v->normal.x), GLfloat(v->normal.y), GLfloat(v->normal.z));
       vertexPoint(v);
     }
-    glEnd();
+    if (!batch) glEnd();
   }
+  if (batch) glEnd();
 }
 
 }  // namespace
@@ -46,17 +52,20 @@ void edges(const Mesh& mesh, GLenum materialFace) {
 void drawMeshVertexColors(const Mesh& mesh, const Array<Rgb>& specular, const Array<double>& shininess) {
   shadeAndCull();
   if (meshDrawOptions.drawFaces) {
+    auto corner = [&](const FaceCorner& c) {
+      const Vertex* v = c.vertex;
+      setMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, v->color, 1);
+      setColor(v->color, 1);  // what is drawn with lighting off
+      vertexSpecular(v, specular, shininess);
+      glNormal3dv(v->normal.data());
+      if (c.sendsVertex) vertexPoint(v);
+    };
+    FacePrimitives primitives;
     for (Face* f : mesh.faces()) {
-      glBegin(GL_POLYGON);
-      for (const Vertex* v : mesh.vertices(f)) {
-        setMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, v->color, 1);
-        setColor(v->color, 1);  // what is drawn with lighting off
-        vertexSpecular(v, specular, shininess);
-        glNormal3dv(v->normal.data());
-        vertexPoint(v);
-      }
-      glEnd();
+      for (const FaceCorner& c : primitives.begin(f)) corner(c);
+      primitives.end();
     }
+    for (const FaceCorner& c : primitives.finish()) corner(c);
   }
   if (meshDrawOptions.drawEdges) drawEdgeLines(mesh);
 }
@@ -68,16 +77,20 @@ void drawMeshColored(const Mesh& mesh, const Array<Rgb>& specular, const Array<d
   setColor(color, 1);
   if (meshDrawOptions.drawFaces) {
     const bool vertexNormals = !meshDrawOptions.flatShading;
+    auto corner = [&](const FaceCorner& c) {
+      const Vertex* v = c.vertex;
+      vertexSpecular(v, specular, shininess);
+      if (vertexNormals) glNormal3dv(v->normal.data());
+      if (c.sendsVertex) vertexPoint(v);
+    };
+    FacePrimitives primitives;
     for (Face* f : mesh.faces()) {
-      glBegin(GL_POLYGON);
+      const std::vector<FaceCorner>& corners = primitives.begin(f);
       glNormal3dv(f->normal.data());
-      for (const Vertex* v : mesh.vertices(f)) {
-        vertexSpecular(v, specular, shininess);
-        if (vertexNormals) glNormal3dv(v->normal.data());
-        vertexPoint(v);
-      }
-      glEnd();
+      for (const FaceCorner& c : corners) corner(c);
+      primitives.end();
     }
+    for (const FaceCorner& c : primitives.finish()) corner(c);
   }
   if (meshDrawOptions.drawEdges) drawEdgeLines(mesh);
 }
@@ -102,7 +115,9 @@ void drawFaceNormals(const Mesh& mesh, const Rgb& color, double length) {
 
 void drawEdgeLines(const Mesh& mesh) { edges(mesh, GL_FRONT); }
 
-void drawOffsetEdgeLines(const Mesh& mesh) {
+void drawEdgeLinesBothSides(const Mesh& mesh) { edges(mesh, GL_FRONT_AND_BACK); }
+
+void pushEdgeOffset() {
   glMatrixMode(GL_MODELVIEW);
   Matrix4 modelView;
   glGetDoublev(GL_MODELVIEW_MATRIX, modelView.m);
@@ -110,7 +125,11 @@ void drawOffsetEdgeLines(const Mesh& mesh) {
   const Vector3 d = transformVector(inverse(modelView), Vector3(0, 0, 1)) * 0.01;
   glPushMatrix();
   glTranslated(d.x, d.y, d.z);
-  edges(mesh, GL_FRONT_AND_BACK);
+}
+
+void drawOffsetEdgeLines(const Mesh& mesh) {
+  pushEdgeOffset();
+  drawEdgeLinesBothSides(mesh);
   glPopMatrix();
 }
 

@@ -38,6 +38,12 @@ void drawEdgeLines(const Mesh& mesh);
 // faces; the material is set for both sides, so with lighting off the lines
 // take the current colour. The normals are used as they are.
 void drawOffsetEdgeLines(const Mesh& mesh);
+// The two halves of drawOffsetEdgeLines, for drawing that keeps the edges
+// recorded: the offset depends on the camera, the lines do not.
+// pushEdgeOffset pushes the model-view matrix and moves it 0.01 towards the
+// eye (the caller pops it); drawEdgeLinesBothSides draws the lines.
+void pushEdgeOffset();
+void drawEdgeLinesBothSides(const Mesh& mesh);
 // The viewer mesh's edge display: drawOffsetEdgeLines after recomputing the
 // normals when they are stale.
 void drawOffsetEdges(ViewerMesh& mesh);

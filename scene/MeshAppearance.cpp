@@ -71,7 +71,13 @@ void report(const char* name, const char* what) { std::cerr << "Texture file " <
 
 MeshAppearance::~MeshAppearance() = default;
 
+void MeshAppearance::touch() {
+  static std::uint64_t last = 0;
+  generation_ = ++last;
+}
+
 void MeshAppearance::buildVertexArrays() {
+  touch();
   int n = idArraySize(largestVertexId(*mesh), mesh->numVertices());
   specular.setSizeExact(n);
   shininess.setSizeExact(n);
@@ -100,6 +106,15 @@ void MeshAppearance::buildFaceArrays() {
 }
 
 bool MeshAppearance::fitsMesh() const {
+  // The counts guard against edits that bypass the generation.
+  if (fitsMeshGeneration_ == mesh->generation() && fitsGeneration_ == generation_ &&
+      fitsFaces_ == mesh->numFaces() && fitsVertices_ == mesh->numVertices())
+    return fits_;
+  fitsMeshGeneration_ = mesh->generation();
+  fitsGeneration_ = generation_;
+  fitsFaces_ = mesh->numFaces();
+  fitsVertices_ = mesh->numVertices();
+  fits_ = false;
   for (Vertex* v : mesh->vertices())
     if (v->id - 1 >= specular.num() || v->id - 1 >= shininess.num()) return false;
   for (Face* f : mesh->faces()) {
@@ -108,6 +123,7 @@ bool MeshAppearance::fitsMesh() const {
     size_t corners = size_t(mesh->numVertices(f));
     if (texCoords[i].size() != corners || alphas[i].size() != corners) return false;
   }
+  fits_ = true;
   return true;
 }
 
@@ -199,6 +215,7 @@ bool MeshAppearance::readMaterial(std::istream& is, const char* name) {
 }
 
 bool MeshAppearance::readTexture(std::istream& is, const char* name) {
+  touch();
   int unused = 0;
   char flag = 0;
   is >> unused >> flag;
@@ -250,6 +267,9 @@ void MeshAppearance::applyTextureSettings() const {
 }
 
 void MeshAppearance::upload() {
+  // Recordings bind the texture names they were made with.
+  recordings.release();
+  touch();
   // Rows are packed as the file holds them, whatever width x components is.
   GLint alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);

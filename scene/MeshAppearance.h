@@ -7,10 +7,12 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstdint>
 #include <iosfwd>
 #include <vector>
 
 #include "camera/Rgb.h"
+#include "gl/DrawRecording.h"
 #include "utils/Mesh_Array.h"
 
 class ViewerMesh;
@@ -30,7 +32,7 @@ struct TextureSize {
 // them unless it holds.
 class MeshAppearance {
  public:
-  explicit MeshAppearance(ViewerMesh* m) : mesh(m) {}
+  explicit MeshAppearance(ViewerMesh* m) : mesh(m) { touch(); }
   virtual ~MeshAppearance();
   MeshAppearance(const MeshAppearance&) = delete;
   MeshAppearance& operator=(const MeshAppearance&) = delete;
@@ -57,8 +59,23 @@ class MeshAppearance {
   }
   int textureCount() const { return static_cast<int>(pixels.size()); }
   // True when every array covers the mesh's ids and every face has one
-  // coordinate and one alpha per corner.
+  // coordinate and one alpha per corner. Remembered while neither the mesh
+  // nor the appearance changes.
   bool fitsMesh() const;
+
+  // --- Recorded drawing ---
+  // The drawings of this appearance's mesh that the scene replays.
+  enum class Drawing { vertexColors, colored, texturedVertexColors, texturedColor, texturedUnit, lightPass,
+                       edges, faceNormals };
+  // What a drawing of the mesh reads besides its arguments: the mesh and
+  // this appearance with their generations, the module options, and for the
+  // textured drawings the appearance's switches and texture settings.
+  DrawKey drawKey(Drawing d) const;
+  // Marks the arrays or textures changed (done by every operation here that
+  // changes them); code that writes the arrays directly calls it.
+  void touch();
+  std::uint64_t generation() const { return generation_; }
+  DrawRecordingSet recordings;
 
   // Textured drawing, one pass over the faces per texture; a face whose
   // texture index names no texture is not drawn. Each draws nothing unless
@@ -69,6 +86,10 @@ class MeshAppearance {
   void drawTexturedColor(const Rgb& color);
   // For the shadow pass: the texture coordinates go to texture unit `unit`.
   void drawTexturedUnit(GLenum unit, const Rgb& color);
+  // The untextured drawing of the mesh: drawMeshVertexColors, or
+  // drawMeshColored with color, given specularColors (all black when
+  // blackSpecular, else this appearance's `specular`) and `shininess`.
+  void drawUntextured(bool vertexColors, const Array<Rgb>& specularColors, bool blackSpecular, const Rgb& color);
 
   ViewerMesh* mesh;  // not owned
   std::vector<std::vector<TexCoord>> texCoords;  // per face, per corner
@@ -107,4 +128,14 @@ class MeshAppearance {
   };
   // Binds texture t and draws the faces that use it.
   void drawFacesOfTexture(int t, const CornerStyle& style) const;
+  // The walks behind the textured drawings.
+  void walkTexturedVertexColors();
+  void walkTexturedColor(const Rgb& color);
+  void walkTexturedUnit(GLenum unit, const Rgb& color);
+
+  std::uint64_t generation_ = 0;
+  // fitsMesh() for the mesh and appearance generations it was found for.
+  mutable bool fits_ = false;
+  mutable std::uint64_t fitsMeshGeneration_ = 0, fitsGeneration_ = ~std::uint64_t(0);
+  mutable int fitsFaces_ = -1, fitsVertices_ = -1;
 };

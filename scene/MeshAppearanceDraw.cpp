@@ -40,40 +40,42 @@ void MeshAppearance::drawFacesOfTexture(int t, const CornerStyle& style) const {
   glBindTexture(GL_TEXTURE_2D, textureNames[t]);
   // The settings belong to the texture object, so every texture gets them.
   applyTextureSettings();
-  for (Face* f : mesh->faces()) {
-    size_t fi = size_t(f->id - 1);
-    if (faceTexture[int(fi)] != t) continue;
-    glBegin(GL_POLYGON);
-    size_t j = 0;
-    for (Vertex* v : mesh->vertices(f)) {
-      double alpha = alphas[fi][j];
-      const Rgb& diffuse = style.color ? *style.color : v->color;
-      if (lighting) {
-        setMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, diffuse, alpha);
-        setMaterial(GL_FRONT, GL_SPECULAR, blackSpecular ? Rgb(0, 0, 0) : specular[v->id - 1],
-                    style.specularAlpha ? alpha : 1);
-        glMaterialf(GL_FRONT, GL_SHININESS, float(shininess[v->id - 1]));
-      } else {
-        setColor(diffuse, alpha);
-      }
-      const Vector3& n = flatNormals ? f->normal : v->normal;
-      glNormal3d(n.x, n.y, n.z);
-      const TexCoord& tc = texCoords[fi][j];
-      if (style.multiTexCoord) {
-        double uv[2] = {tc.u, tc.v};
-        style.multiTexCoord(style.unit, uv);
-        glVertex3d(v->point.x, v->point.y, v->point.z);
-      } else {
-        glTexCoord2d(tc.u, tc.v);
-        glVertex3f(float(v->point.x), float(v->point.y), float(v->point.z));
-      }
-      ++j;
+  auto corner = [&](const FaceCorner& c) {
+    const Vertex* v = c.vertex;
+    const size_t fi = size_t(c.face->id - 1);
+    const size_t j = size_t(c.index);
+    double alpha = alphas[fi][j];
+    const Rgb& diffuse = style.color ? *style.color : v->color;
+    if (lighting) {
+      setMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, diffuse, alpha);
+      setMaterial(GL_FRONT, GL_SPECULAR, blackSpecular ? Rgb(0, 0, 0) : specular[v->id - 1],
+                  style.specularAlpha ? alpha : 1);
+      glMaterialf(GL_FRONT, GL_SHININESS, float(shininess[v->id - 1]));
+    } else {
+      setColor(diffuse, alpha);
     }
-    glEnd();
+    const Vector3& n = flatNormals ? c.face->normal : v->normal;
+    glNormal3d(n.x, n.y, n.z);
+    const TexCoord& tc = texCoords[fi][j];
+    if (style.multiTexCoord) {
+      double uv[2] = {tc.u, tc.v};
+      style.multiTexCoord(style.unit, uv);
+      if (c.sendsVertex) glVertex3d(v->point.x, v->point.y, v->point.z);
+    } else {
+      glTexCoord2d(tc.u, tc.v);
+      if (c.sendsVertex) glVertex3f(float(v->point.x), float(v->point.y), float(v->point.z));
+    }
+  };
+  FacePrimitives primitives;
+  for (Face* f : mesh->faces()) {
+    if (faceTexture[f->id - 1] != t) continue;
+    for (const FaceCorner& c : primitives.begin(f)) corner(c);
+    primitives.end();
   }
+  for (const FaceCorner& c : primitives.finish()) corner(c);
 }
 
-void MeshAppearance::drawTexturedVertexColors() {
+void MeshAppearance::walkTexturedVertexColors() {
   if (!fitsMesh()) return;
   applyTextureState();
   if (meshDrawOptions.drawFaces) {
@@ -84,7 +86,7 @@ void MeshAppearance::drawTexturedVertexColors() {
   if (meshDrawOptions.drawEdges) drawEdgeLines(*mesh);
 }
 
-void MeshAppearance::drawTexturedColor(const Rgb& color) {
+void MeshAppearance::walkTexturedColor(const Rgb& color) {
   if (!meshDrawOptions.drawFaces || !fitsMesh()) return;
   CornerStyle style;
   style.color = &color;
@@ -97,8 +99,7 @@ void MeshAppearance::drawTexturedColor(const Rgb& color) {
   }
 }
 
-void MeshAppearance::drawTexturedUnit(GLenum unit, const Rgb& color) {
-  glCaps.loadEntryPoints();
+void MeshAppearance::walkTexturedUnit(GLenum unit, const Rgb& color) {
   if (!meshDrawOptions.drawFaces || !fitsMesh()) return;
   CornerStyle style;
   style.color = &color;
@@ -112,5 +113,54 @@ void MeshAppearance::drawTexturedUnit(GLenum unit, const Rgb& color) {
     glDisable(GL_TEXTURE_2D);
     if (meshDrawOptions.drawEdges) drawEdgeLines(*mesh);
     glEnable(GL_LIGHTING);
+  }
+}
+
+DrawKey MeshAppearance::drawKey(Drawing d) const {
+  DrawKey k;
+  k.add(int(d)).add(static_cast<const void*>(mesh)).add(mesh->generation()).add(generation_);
+  k.add(mesh->numFaces()).add(mesh->numVertices());
+  k.add(meshDrawOptions.cullBackFaces).add(meshDrawOptions.drawFaces).add(meshDrawOptions.drawEdges);
+  k.add(meshDrawOptions.flatShading);
+  switch (d) {
+    case Drawing::texturedVertexColors:
+    case Drawing::texturedColor:
+    case Drawing::texturedUnit:
+    case Drawing::lightPass:
+      k.add(blend).add(lighting).add(flatNormals).add(blackSpecular).add(mipMapped);
+      k.add(int(wrapS)).add(int(wrapT)).add(int(magFilter)).add(int(minFilter)).add(int(envMode));
+      break;
+    default: break;
+  }
+  return k;
+}
+
+void MeshAppearance::drawTexturedVertexColors() {
+  recordings.draw(drawKey(Drawing::texturedVertexColors), [this] { walkTexturedVertexColors(); });
+}
+
+void MeshAppearance::drawTexturedColor(const Rgb& color) {
+  DrawKey key = drawKey(Drawing::texturedColor);
+  key.add(color.r).add(color.g).add(color.b);
+  recordings.draw(key, [&] { walkTexturedColor(color); });
+}
+
+void MeshAppearance::drawTexturedUnit(GLenum unit, const Rgb& color) {
+  glCaps.loadEntryPoints();
+  DrawKey key = drawKey(Drawing::texturedUnit);
+  key.add(int(unit)).add(color.r).add(color.g).add(color.b);
+  recordings.draw(key, [&] { walkTexturedUnit(unit, color); });
+}
+
+void MeshAppearance::drawUntextured(bool vertexColors, const Array<Rgb>& specularColors, bool black,
+                                    const Rgb& color) {
+  if (vertexColors) {
+    DrawKey key = drawKey(Drawing::vertexColors);
+    key.add(black);
+    recordings.draw(key, [&] { drawMeshVertexColors(*mesh, specularColors, shininess); });
+  } else {
+    DrawKey key = drawKey(Drawing::colored);
+    key.add(black).add(color.r).add(color.g).add(color.b);
+    recordings.draw(key, [&] { drawMeshColored(*mesh, specularColors, shininess, color); });
   }
 }

@@ -7,7 +7,25 @@
 #include "scene/SceneView.h"
 #include "utils/Mesh_ViewerMesh.h"
 
+namespace {
+
+void drawFaceNormalsOf(MeshAppearance& a) {
+  const Rgb color(0.8, 0.8, 0.2);
+  a.recordings.draw(a.drawKey(MeshAppearance::Drawing::faceNormals), [&] { drawFaceNormals(*a.mesh, color, 0.25); });
+}
+
+// The edge lines towards the eye; the offset depends on the camera and is
+// applied outside the recording.
+void drawOffsetEdgesOf(MeshAppearance& a) {
+  pushEdgeOffset();
+  a.recordings.draw(a.drawKey(MeshAppearance::Drawing::edges), [&] { drawEdgeLinesBothSides(*a.mesh); });
+  glPopMatrix();
+}
+
+}  // namespace
+
 void SceneView::beginFrame(const Rgb& background, bool duroShown) {
+  DrawRecordingSet::nextFrame();
   glClearColor(float(background.r), float(background.g), float(background.b), 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   lights.resetGLLights();
@@ -58,7 +76,7 @@ void SceneView::drawRecord(const RenderFlags& flags, int index) {
   // they get black colours instead.
   a.blackSpecular = !flags.specularLight;
   const Array<Rgb>& specular = flags.specularLight ? a.specular : blackSpecularFor(a.specular.num());
-  if (flags.showNormals) drawFaceNormals(mesh, Rgb(0.8, 0.8, 0.2), 0.25);
+  if (flags.showNormals) drawFaceNormalsOf(a);
   if (flags.useShading) {
     // Arrays left from an earlier mesh of a refilled record do not describe
     // this one; such a record is drawn untextured.
@@ -68,10 +86,8 @@ void SceneView::drawRecord(const RenderFlags& flags, int index) {
         a.drawTexturedVertexColors();
       else
         a.drawTexturedColor(r.color);
-    } else if (flags.perVertexColor) {
-      drawMeshVertexColors(mesh, specular, a.shininess);
     } else {
-      drawMeshColored(mesh, specular, a.shininess, r.color);
+      a.drawUntextured(flags.perVertexColor, specular, !flags.specularLight, r.color);
     }
   }
   if (flags.showEdges) {
@@ -80,7 +96,7 @@ void SceneView::drawRecord(const RenderFlags& flags, int index) {
     glDisable(GL_LIGHTING);
     setColor(Rgb(0.5, 0.5, 0.5), 1);
     if (mesh.normalsStale) mesh.updateNormals();
-    drawOffsetEdgeLines(mesh);
+    drawOffsetEdgesOf(a);
   }
   glPopMatrix();
   glEnable(GL_LIGHTING);

@@ -270,19 +270,9 @@ void ShadowMap::drawLightPass(const Light& light, const RenderFlags& f) {
     glMultMatrixd(r.transform.data());
     if (textured) {
       drawTexturedLightPass(a, GL_TEXTURE1_ARB);
-    } else if (!f.perVertexColor) {
-      drawMeshColored(*r.mesh, a.specular, a.shininess, r.color);
     } else {
-      drawMeshVertexColors(*r.mesh, a.specular, a.shininess);
+      a.drawUntextured(f.perVertexColor, a.specular, false, r.color);
     }
     glPopMatrix();
   }
-}
-
-void renderShadowedFrame(SceneView& scene, const RenderFlags& flags) {
-  ShadowMap shadows(scene);
-  shadows.computeSize();
-  shadows.build();
-  shadows.drawWithShadows(flags);
-  shadows.releaseTextures();
 }

@@ -73,7 +73,3 @@ class ShadowMap {
   bool textured_ = false;    // the shadowing takes T from unit 1
   PortableShadowProgram program_;
 };
-
-// One shadowed frame of scene with flags, depth images made for it and
-// deleted afterwards: for callers that draw single frames rather than a view.
-void renderShadowedFrame(SceneView& scene, const RenderFlags& flags);

@@ -10,4 +10,5 @@ class MeshAppearance;
 // Draws the faces of every texture of appearance, their texture coordinates
 // on unit. The appearance's arrays must fit its mesh. Leaves that unit active
 // with texturing off.
-void drawTexturedLightPass(const MeshAppearance& appearance, GLenum unit);
+// Replays the appearance's recording of this drawing while it holds.
+void drawTexturedLightPass(MeshAppearance& appearance, GLenum unit);

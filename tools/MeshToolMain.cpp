@@ -13,7 +13,7 @@ const MeshToolCommand kCommands[] = {
     {"convert", "convert IN OUT", runConvert},
     {"scene", "scene IN.sc [OUT.sc]", runScene},
     {"render",
-     "render [--size WxH] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] [--no-lighting] "
+     "render [--size WxH] [--frames N] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] [--no-lighting] "
      "[--no-specular] [--no-vertex-color] [--vertex-color] [--texture] [--mipmap] [--blend] "
      "[--lights] [--duro] [--shadows] INPUT OUTPUT.png",
      runRender},

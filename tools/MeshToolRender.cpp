@@ -1,8 +1,12 @@
 // meshtool render [options] INPUT OUTPUT.png: draws a scene (.sc) or a mesh
 // (.m or OBJ) as the viewer's plain frame shows it, into an offscreen context
-// of the view's size, and writes the picture as an RGB PNG.
+// of the view's size, and writes the picture as an RGB PNG. With --frames N
+// the frame is drawn N times, as the viewer redraws it, and the median frame
+// time goes to standard error.
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +63,8 @@ struct RenderRequest {
   bool flatShading = false;
   int width = kViewWidth;
   int height = kViewHeight;
+  int frames = 1;
+  bool framesGiven = false;
   const char* input = nullptr;
   const char* output = nullptr;
 };
@@ -84,6 +90,16 @@ bool parseSize(const char* text, int& width, int& height) {
   return true;
 }
 
+// A whole number from 1 to 1000000 and nothing else.
+bool parseFrames(const char* text, int& frames) {
+  if (!std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  char* end = nullptr;
+  long n = std::strtol(text, &end, 10);
+  if (*end != '\0' || n < 1 || n > 1000000) return false;
+  frames = int(n);
+  return true;
+}
+
 const FlagOption* findFlagOption(const char* name) {
   for (const FlagOption& o : kFlagOptions)
     if (std::strcmp(o.name, name) == 0) return &o;
@@ -101,6 +117,13 @@ bool parseArguments(int argc, char** argv, RenderRequest& req) {
       } else if (std::strcmp(a, "--size") == 0) {
         if (i + 1 >= argc || !parseSize(argv[i + 1], req.width, req.height)) {
           std::fprintf(stderr, "meshtool render: --size needs WxH, each side 1 to %d\n", kMaxSide);
+          return false;
+        }
+        ++i;
+      } else if (std::strcmp(a, "--frames") == 0) {
+        req.framesGiven = true;
+        if (i + 1 >= argc || !parseFrames(argv[i + 1], req.frames)) {
+          std::fprintf(stderr, "meshtool render: --frames needs a whole number from 1 to 1000000\n");
           return false;
         }
         ++i;
@@ -188,13 +211,33 @@ int runRender(int argc, char** argv) {
   meshDrawOptions.flatShading = req.flatShading;
   if (flags.mipMapping) scene.setMipMapping(true);
 
-  // As in the viewer, the shadow map draws the whole frame when shadows are on.
-  if (flags.shadows)
-    renderShadowedFrame(scene, flags);
-  else
-    drawPlainFrame(scene, flags);
-  drawFrameOverlays(scene, flags);
-  glFinish();
+  // As in the viewer, the shadow map draws the whole frame when shadows are
+  // on; its depth images are made once, as when shadows are switched on.
+  ShadowMap shadows(scene);
+  if (flags.shadows) {
+    shadows.computeSize();
+    shadows.build();
+  }
+  std::vector<double> frameMs;
+  for (int i = 0; i < req.frames; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    if (flags.shadows)
+      shadows.drawWithShadows(flags);
+    else
+      drawPlainFrame(scene, flags);
+    drawFrameOverlays(scene, flags);
+    glFinish();
+    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  shadows.releaseTextures();
+  if (req.framesGiven) {
+    // Frame 1 may record what the later ones replay; it counts only alone.
+    std::vector<double> steady(frameMs.size() > 1 ? frameMs.begin() + 1 : frameMs.begin(), frameMs.end());
+    std::sort(steady.begin(), steady.end());
+    const size_t n = steady.size();
+    const double median = n % 2 ? steady[n / 2] : (steady[n / 2 - 1] + steady[n / 2]) / 2;
+    std::fprintf(stderr, "frames: %d, median frame ms: %.1f\n", req.frames, median);
+  }
 
   std::vector<std::uint8_t> rgb = topDownRgb(context.readPixels(), req.width, req.height);
   return writePng(req.output, req.width, req.height, 3, rgb.data()) ? 0 : 1;

@@ -1,15 +1,19 @@
-// Frame cost of the immediate-mode polygon routines on a triangulated torus,
-// and of picking a face on it, in an offscreen context.
+// Frame cost of the polygon routines on a triangulated torus, walked in
+// immediate mode and replayed from a recording, against the driver's limit
+// (the same torus, lights and material from vertex buffers); and the cost of
+// picking a face on it. In an offscreen context.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 
+#include "bench/TorusMesh.h"
+#include "bench/gl/VertexBufferMesh.h"
+#include "gl/DrawRecording.h"
+#include "gl/HeadlessGL.h"
 #include "gl/MeshDrawing.h"
 #include "gl/PickFace.h"
-#include "bench/TorusMesh.h"
-#include "gl/HeadlessGL.h"
 
 namespace {
 
@@ -49,25 +53,54 @@ void setUpView() {
 }
 
 // Argument 0: the triangle count; argument 1: per-vertex colours (1) or one
-// colour (0).
+// colour (0); argument 2: walked every frame (0) or replayed from a recording
+// made before the first frame (1).
 void BM_DrawMesh(benchmark::State& state) {
   HeadlessGL gl(256, 256);
   if (!gl.ok()) return state.SkipWithError(gl.error().c_str());
   Torus& t = torus(int(state.range(0)));
   const bool vertexColors = state.range(1) != 0;
+  DrawRecording::enabled = state.range(2) != 0;
   setUpView();
-  for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawRecordingSet recording;
+  const DrawKey key;
+  auto emit = [&] {
     if (vertexColors)
       drawMeshVertexColors(t.mesh, t.specular, t.shininess);
     else
       drawMeshColored(t.mesh, t.specular, t.shininess, Rgb(0.8, 0.2, 0.5));
+  };
+  recording.draw(key, emit);
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    recording.draw(key, emit);
+    glFinish();
+  }
+  DrawRecording::enabled = true;
+  state.SetItemsProcessed(state.iterations() * t.mesh.numFaces());
+}
+BENCHMARK(BM_DrawMesh)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}, {0, 1}})
+    ->ArgNames({"triangles", "vertexColors", "recorded"})
+    ->Unit(benchmark::kMillisecond);
+
+// The driver's limit: the torus with per-vertex colours from vertex buffers,
+// one glDrawElements.
+void BM_DrawVertexBufferLimit(benchmark::State& state) {
+  HeadlessGL gl(256, 256);
+  if (!gl.ok()) return state.SkipWithError(gl.error().c_str());
+  Torus& t = torus(int(state.range(0)));
+  setUpView();
+  VertexBufferMesh buffers(t.mesh);
+  const GLfloat specular[4] = {0.3f, 0.3f, 0.3f, 1};
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    buffers.draw(specular, 20);
     glFinish();
   }
   state.SetItemsProcessed(state.iterations() * t.mesh.numFaces());
 }
-BENCHMARK(BM_DrawMesh)->ArgsProduct({{100000, 1000000}, {0, 1}})->ArgNames({"triangles", "vertexColors"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawVertexBufferLimit)->Arg(100000)->Arg(1000000)->ArgName("triangles")->Unit(benchmark::kMillisecond);
 
 void BM_PickFace(benchmark::State& state) {
   Torus& t = torus(int(state.range(0)));

@@ -4,6 +4,7 @@
 // operations of the viewer (loading with an optional header, normals,
 // bounding box, snapping and transforming).
 
+#include <cstdint>
 #include <iosfwd>
 
 #include "camera/Matrices.h"
@@ -41,6 +42,20 @@ class ViewerMesh : public GMesh {
   // Every vertex position p becomes transformPoint(m, p).
   void transform(const Matrix4& m);
 
+  // A number no other state of any mesh of the process had: it changes when
+  // the mesh is loaded, cleared, transformed, edited through these slots or
+  // gets new normals, so drawing recorded for one value may be replayed.
+  // Code that changes points, normals or colours directly calls touch().
+  std::uint64_t generation() const { return generation_; }
+  void touch() { generation_ = nextGeneration(); }
+
   bool normalsStale = false;      // normals must be recomputed before drawing
   Rgb meshColor{0.8, 0.2, 0.5};   // callers may set it before load
+
+ private:
+  static std::uint64_t nextGeneration() {
+    static std::uint64_t last = 0;
+    return ++last;
+  }
+  std::uint64_t generation_ = nextGeneration();
 };

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -351,6 +352,37 @@ TEST(MeshToolRender, objAndMFilesOfOneMeshGiveOnePicture) {
   EXPECT_FALSE(obj.isWhite(kWidth / 2, kHeight / 2)) << "the cow is framed";
 }
 
+// Frames after the first replay what it recorded: the picture must not
+// change, and the timing line counts the frames asked for.
+TEST(MeshToolRender, repeatedFramesGiveTheSamePictureAndTheirMedianTime) {
+  struct Case {
+    const char* options;
+    std::string input;
+    std::string folder;
+  } cases[] = {
+      {"--edges --normals", "meshes/fandisk.m", kTestData},
+      {"--shadows --vertex-color", "cube_and_bunny.sc", kScenes},
+      {"--texture --blend --flat", "checker_cube.sc", kScenes},
+  };
+  const std::regex line("frames: 4, median frame ms: [0-9]+\\.[0-9]\n");
+  for (const Case& c : cases) {
+    RgbImage once = renderImage(c.options, c.input, testTag() + "_once", c.folder);
+    std::string path = outputDir() + testTag() + "_four.png";
+    RenderRun r = render("--size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --frames 4 " +
+                             c.options + " " + c.input + " '" + path + "'",
+                         c.folder);
+    ASSERT_EQ(0, r.status) << c.options << ": " << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, line)) << c.options << ": " << r.err;
+    RgbImage four;
+    std::string error;
+    ASSERT_TRUE(readPng(path, four, error)) << error;
+    EXPECT_TRUE(once.rgb == four.rgb) << c.options;
+  }
+  RenderRun one = render("--size 8x8 --frames 1 meshes/cube_quad.m '" + outputDir() + testTag() + ".png'");
+  EXPECT_EQ(0, one.status);
+  EXPECT_TRUE(std::regex_search(one.err, std::regex("^frames: 1, median frame ms: [0-9]+\\.[0-9]\n"))) << one.err;
+}
+
 TEST(MeshToolRender, unreadableInputFails) {
   std::string empty = outputDir() + "empty.m";
   std::ofstream(empty).close();
@@ -404,11 +436,12 @@ TEST(MeshToolRender, aFullDiskKeepsThePreviousPicture) {
 
 TEST(MeshToolRender, badArgumentsPrintUsage) {
   const std::string usage =
-      "usage: meshtool render [--size WxH] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] "
+      "usage: meshtool render [--size WxH] [--frames N] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] "
       "[--no-lighting] [--no-specular] [--no-vertex-color] [--vertex-color] [--texture] [--mipmap] "
       "[--blend] [--lights] [--duro] [--shadows] INPUT OUTPUT.png\n";
   const std::string badSize = "meshtool render: --size needs WxH, each side 1 to 8192\n";
   const std::string twoFiles = "meshtool render: needs an input and an output file\n";
+  const std::string badFrames = "meshtool render: --frames needs a whole number from 1 to 1000000\n";
   struct Case {
     const char* args;
     std::string err;
@@ -425,6 +458,12 @@ TEST(MeshToolRender, badArgumentsPrintUsage) {
       {"--size x10 meshes/cube_quad.m a.png", badSize},
       {"--size 10x10x meshes/cube_quad.m a.png", badSize},
       {"--size -4x10 meshes/cube_quad.m a.png", badSize},
+      {"--frames 0 meshes/cube_quad.m a.png", badFrames},
+      {"--frames -2 meshes/cube_quad.m a.png", badFrames},
+      {"--frames two meshes/cube_quad.m a.png", badFrames},
+      {"--frames 2.5 meshes/cube_quad.m a.png", badFrames},
+      {"--frames 3x meshes/cube_quad.m a.png", badFrames},
+      {"meshes/cube_quad.m a.png --frames", badFrames},
   };
   for (const Case& c : cases) {
     RenderRun r = render(c.args);

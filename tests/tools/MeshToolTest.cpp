@@ -208,7 +208,7 @@ TEST(MeshTool, usageErrors) {
   const std::string all =
       "usage: meshtool info [--validate] FILE...\nusage: meshtool convert IN OUT\n"
       "usage: meshtool scene IN.sc [OUT.sc]\n"
-      "usage: meshtool render [--size WxH] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] "
+      "usage: meshtool render [--size WxH] [--frames N] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] "
       "[--no-lighting] [--no-specular] [--no-vertex-color] [--vertex-color] [--texture] [--mipmap] "
       "[--blend] [--lights] [--duro] [--shadows] INPUT OUTPUT.png\n";
   struct Case {

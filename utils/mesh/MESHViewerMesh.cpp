@@ -27,6 +27,7 @@ void ViewerMesh::load(std::istream& is) {
   }
   updateNormals();
   normalsStale = true;
+  touch();
 }
 
 // The ordered walks also give their warn-once reports for ids from 2^23 on.
@@ -37,12 +38,17 @@ void ViewerMesh::updateNormals() {
 }
 
 void ViewerMesh::computeNormals(const Array<Vertex*>& va, const Array<Face*>& fa) {
+  // Normals that come out as they were leave the generation alone, so that
+  // drawing recorded with them stays valid.
+  bool changed = false;
   for (Face* f : fa) {
     HEdge* h = f->herep;
     const Point3& a = h->vert->point;
     const Point3& b = h->next->vert->point;
     const Point3& c = h->next->next->vert->point;
-    f->normal = normalize(cross(c - b, a - b));
+    const Vector3 n = normalize(cross(c - b, a - b));
+    changed = changed || !(n == f->normal);
+    f->normal = n;
   }
   for (Vertex* v : va) {
     Vector3 sum(0, 0, 0);
@@ -51,9 +57,12 @@ void ViewerMesh::computeNormals(const Array<Vertex*>& va, const Array<Face*>& fa
       sum += f->normal;
       n++;
     }
-    v->normal = n ? sum / n : sum;
+    const Vector3 normal = n ? sum / n : sum;
+    changed = changed || !(normal == v->normal);
+    v->normal = normal;
   }
   normalsStale = false;
+  if (changed) touch();
 }
 
 Array<Face*> ViewerMesh::facesAroundVertex(const Vertex* v) const {
@@ -95,16 +104,19 @@ void ViewerMesh::snapCoordinates(double fraction) {
       }
     }
   }
+  touch();
 }
 
 void ViewerMesh::removeFace(Face* f) {
   destroyFace(f);
   normalsStale = true;
+  touch();
 }
 
 void ViewerMesh::removeVertex(Vertex* v) {
   destroyVertex(v);
   normalsStale = true;
+  touch();
 }
 
 void ViewerMesh::removeEdgeFaces(Edge* e) {
@@ -121,7 +133,10 @@ void ViewerMesh::removeVertices(const Array<Vertex*>& va) {
   for (Vertex* v : va) removeVertex(v);
 }
 
-void ViewerMesh::clearMesh() { clear(); }
+void ViewerMesh::clearMesh() {
+  clear();
+  touch();
+}
 
 void ViewerMesh::transformMesh(const Matrix4& m) {
   transform(m);
@@ -130,4 +145,5 @@ void ViewerMesh::transformMesh(const Matrix4& m) {
 
 void ViewerMesh::transform(const Matrix4& m) {
   for (Vertex* v : vertices()) setPoint(v, transformPoint(m, v->point));
+  touch();
 }
