@@ -260,6 +260,10 @@ class Mesh {
 
   // Destroys every face, then every vertex (slots 2 and 1); ids restart at 1.
   void clear();
+  // The state clear() leaves, reached by releasing every record at once,
+  // without the per-record unlinking of slots 1 and 2: for a class whose
+  // slots 1 and 2 do no more than Mesh's (and no validation first).
+  void releaseRecords();
   // Checks every invariant with fatal reports; true when all hold.
   bool validate() const;
   // Ids become 1..n in increasing id order, for vertices, faces and edges.

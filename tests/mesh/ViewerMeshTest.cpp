@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "mesh/StderrCapture.h"
 #include "utils/Mesh_ViewerMesh.h"
@@ -133,6 +134,80 @@ TEST(ViewerMesh, normalsWalkIdsInOrder) {
       << r.err;
   EXPECT_NE(r.err.find("\n     1 'assertw1(fi<(1<<23))'\n"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("\n     1 'assertw1(vi<(1<<23))'\n"), std::string::npos) << r.err;
+}
+
+// A torus of n x n quads split into triangles, as .m text.
+std::string torusText(int n) {
+  std::string s;
+  for (int i = 0; i < n * n; i++)
+    s += "Vertex " + std::to_string(i + 1) + " " + std::to_string(i % n) + " " + std::to_string(i / n) + " 0\n";
+  int f = 1;
+  auto id = [n](int i, int j) { return std::to_string((i % n) * n + (j % n) + 1); };
+  for (int i = 0; i < n; i++)
+    for (int j = 0; j < n; j++) {
+      s += "Face " + std::to_string(f++) + " " + id(i, j) + " " + id(i + 1, j) + " " + id(i + 1, j + 1) + "\n";
+      s += "Face " + std::to_string(f++) + " " + id(i, j) + " " + id(i + 1, j + 1) + " " + id(i, j + 1) + "\n";
+    }
+  return s;
+}
+
+// Where each record of a mesh lies: vertices, faces, the half-edges of each
+// ring and the edges, by id.
+std::vector<const void*> recordAddresses(const Mesh& mesh) {
+  std::vector<const void*> a;
+  for (Vertex* v : mesh.orderedVertices()) a.push_back(v);
+  for (Face* f : mesh.orderedFaces()) {
+    a.push_back(f);
+    for (HEdge* h : mesh.hedges(f)) a.push_back(h);
+  }
+  for (Edge* e : mesh.orderedEdges()) a.push_back(e);
+  return a;
+}
+
+// A mesh read again in place of itself gets back the records it had, in the
+// same order, even while another mesh keeps the pools in use; and releasing
+// a mesh, edited or not, gives every record and node back.
+TEST(ViewerMesh, replacedMeshReusesItsRecordsInOrder) {
+  auto inUse = [] {
+    std::vector<int> n;
+    for (const Pool* p : {&Vertex::pool, &Face::pool, &Edge::pool, &HEdge::pool, &BStackBase::nodePool,
+                          &BMapBase::nodePool})
+      n.push_back(p->numAllocated() - p->numFree());
+    return n;
+  };
+  ViewerMesh other;
+  load(other, kTriangles);
+  const std::vector<int> before = inUse();
+  const std::string text = torusText(12);
+  {
+    ViewerMesh mesh;
+    load(mesh, text);
+    std::vector<const void*> first = recordAddresses(mesh);
+    load(mesh, text);
+    EXPECT_EQ(first, recordAddresses(mesh));
+    // Edits leave half-edges below the top of their vertex's list.
+    mesh.splitVertex(mesh.idvertex(14), mesh.idvertex(2), mesh.idvertex(26), 0);
+    mesh.collapseEdge(mesh.queryEdge(mesh.idvertex(50), mesh.idvertex(51)), mesh.idvertex(50));
+    ASSERT_TRUE(mesh.idface(250));
+    mesh.centerSplitFace(mesh.idface(250));
+    ASSERT_TRUE(mesh.validate());
+  }
+  EXPECT_EQ(before, inUse());
+}
+
+// With a record stream the mesh is cleared through the destroying slots,
+// which record every face and vertex.
+TEST(ViewerMesh, clearingWithARecordStreamRecordsEachRecord) {
+  ViewerMesh mesh;
+  load(mesh, kTriangles);
+  std::ostringstream record;
+  mesh.recordStream = &record;
+  mesh.clearMesh();
+  mesh.recordStream = nullptr;
+  const std::string r = record.str();
+  for (const char* line : {"DFace 1\n", "DFace 2\n", "DVertex 1\n", "DVertex 4\n"})
+    EXPECT_NE(std::string::npos, r.find(line)) << line << " in\n" << r;
+  EXPECT_EQ(0, mesh.numVertices());
 }
 
 TEST(ViewerMesh, boundingBox) {

@@ -7,11 +7,10 @@ int meshDebugLevel = getenvInt("DEBUG");
 
 Mesh::Mesh() = default;
 
+// Here the slots are Mesh's own, so the records are released directly.
 Mesh::~Mesh() {
-  clear();
-  id2vertex.clear();
-  id2face.clear();
-  id2edge.clear();
+  if (meshDebugLevel >= 1) validate();
+  releaseRecords();
 }
 
 // ---- creation and destruction
@@ -323,17 +322,18 @@ EdgesByVertices::Iterator& EdgesByVertices::Iterator::operator++() {
 // what a single-precision number holds exactly) are flagged once; they are
 // still ordered. Ids are unique, so any ordering by id gives the same walk:
 // dense ids are placed by index in linear time, others are sorted.
+enum class IdWarning { vertices, others, none };
 template <typename T, typename Range>
-static meshiter::OrderedWalk<T> orderById(const Range& range, int n, bool isVertex) {
+static meshiter::OrderedWalk<T> orderById(const Range& range, int n, IdWarning warning) {
   Array<T*> items;
   items.setSizeExact(n);
   items.clear();
   int minId = INT_MAX, maxId = INT_MIN;
   for (T* x : range) {
     int vi = x->id, fi = x->id;
-    if (isVertex)
+    if (warning == IdWarning::vertices)
       assertw1(vi<(1<<23));
-    else
+    else if (warning == IdWarning::others)
       assertw1(fi<(1<<23));
     items.push(x);
     minId = std::min(minId, x->id);
@@ -362,13 +362,13 @@ static meshiter::OrderedWalk<T> orderById(const Range& range, int n, bool isVert
 }
 
 meshiter::OrderedWalk<Vertex> Mesh::orderedVertices() const {
-  return orderById<Vertex>(vertices(), numVertices(), true);
+  return orderById<Vertex>(vertices(), numVertices(), IdWarning::vertices);
 }
 
-meshiter::OrderedWalk<Face> Mesh::orderedFaces() const { return orderById<Face>(faces(), numFaces(), false); }
+meshiter::OrderedWalk<Face> Mesh::orderedFaces() const { return orderById<Face>(faces(), numFaces(), IdWarning::others); }
 
 meshiter::OrderedWalk<Edge> Mesh::orderedEdges() const {
-  return orderById<Edge>(edgesByVertices(), numEdges(), false);
+  return orderById<Edge>(edgesByVertices(), numEdges(), IdWarning::others);
 }
 
 // New ids never exceed old ones and go out in increasing order, so no entry
@@ -395,4 +395,56 @@ void Mesh::renumber() {
     id2edge.enter(e->id, e);
   }
   nextEdgeId = i + 1;
+}
+
+// The pools reuse freed records last-in first-out. Each record of a mesh read
+// from a file came from its pool in the order of the ids, so releasing the
+// records in decreasing id order, each ring backwards with its edges, list
+// nodes and map nodes where creating the face made them, gives them back in
+// the reverse of the order they came: the next mesh read gets the same
+// memory in the same order, even while other meshes keep the pools from
+// being wholly free. (A half-edge's list node goes here when it is on top of
+// its list, as it is for a mesh built face by face; the rest go with their
+// vertex.)
+void Mesh::releaseRecords() {
+  meshiter::OrderedWalk<Face> fa = orderById<Face>(faces(), numFaces(), IdWarning::none);
+  for (int i = fa.num() - 1; i >= 0; i--) {
+    Face* f = fa.array()[i];
+    HEdge* last = f->herep;  // the last half-edge made for the ring
+    Vertex* firstTail = last->vert;  // the tail of the first, once last is gone
+    HEdge* h = last;
+    do {
+      HEdge* prev = h->prev;
+      BStack<HEdge*>& list = (prev == last ? firstTail : prev->vert)->hedges;  // h leaves its tail
+      if (!list.empty() && list.top() == h) list.pop();
+      if (h->sym) {
+        h->sym->sym = nullptr;  // the edge goes with the other side
+      } else {
+        id2edge.removeWithoutShrinking(h->edge->id);
+        delete[] h->edge->string;
+        delete h->edge;
+      }
+      delete[] h->string;
+      delete h;
+      h = prev;
+    } while (h != last);
+    id2face.removeWithoutShrinking(f->id);
+    delete[] f->string;
+    delete f;
+  }
+  meshiter::OrderedWalk<Vertex> va = orderById<Vertex>(vertices(), numVertices(), IdWarning::none);
+  for (int i = va.num() - 1; i >= 0; i--) {
+    Vertex* v = va.array()[i];
+    v->hedges.clear();
+    id2vertex.removeWithoutShrinking(v->id);
+    delete[] v->string;
+    delete v;
+  }
+  id2face.clear();
+  id2edge.clear();
+  id2vertex.clear();
+  nextVertexId = 1;
+  nextFaceId = 1;
+  nextEdgeId = 1;
+  nedges = 0;
 }

@@ -121,7 +121,16 @@ void ViewerMesh::removeVertices(const Array<Vertex*>& va) {
   for (Vertex* v : va) removeVertex(v);
 }
 
-void ViewerMesh::clearMesh() { clear(); }
+// Without a record stream GMesh's slots 1 and 2 do only Mesh's work, so the
+// records can go all at once.
+void ViewerMesh::clearMesh() {
+  if (recordStream) {
+    clear();
+    return;
+  }
+  if (meshDebugLevel >= 1) validate();
+  releaseRecords();
+}
 
 void ViewerMesh::transformMesh(const Matrix4& m) {
   transform(m);
