@@ -13,6 +13,7 @@
 
 struct Vertex;
 struct Face;
+class LongLists;
 struct Edge;
 struct HEdge;
 
@@ -284,9 +285,14 @@ class Mesh {
   int numEdges() const { return nedges; }
 
   // Adjacency queries (null means none).
+  // Walks a short list; a long one is looked up in an index (see longLists_).
   HEdge* queryHEdge(Vertex* v1, Vertex* v2) const {
-    for (HEdge* h : v1->hedges)
+    int steps = 0;
+    for (const BStackBase::Node* n = v1->hedges.topNode(); n; n = n->next) {
+      HEdge* h = static_cast<HEdge*>(n->data);
       if (h->vert == v2) return h;
+      if (++steps == kShortList && n->next) return queryLongList(v1, v2);
+    }
     return nullptr;
   }
   Edge* queryEdge(Vertex* v, Vertex* w) const;
@@ -373,4 +379,15 @@ class Mesh {
   bool validateHEdge(const HEdge* he) const;
   bool validateEdge(const Edge* e) const;
   int editDepth_ = 0;  // > 0 while kept sides exist; defers full validation
+
+  // Lists of vertices of high valence are indexed by head vertex, so that
+  // building, querying and editing around such a vertex costs the same at
+  // any valence; a search that walks past kShortList nodes of a list has it
+  // indexed. Created on first need; the lists themselves are unchanged.
+  static constexpr int kShortList = 16;
+  HEdge* queryLongList(Vertex* v1, Vertex* v2) const;
+  LongLists& longLists() const;
+  // Unlinks h from v's list; false when it is not there.
+  bool unlinkHEdge(Vertex* v, HEdge* h);
+  mutable LongLists* longLists_ = nullptr;
 };

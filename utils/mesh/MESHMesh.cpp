@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "utils/mesh/MeshLongLists.h"
+
 int meshDebugLevel = getenvInt("DEBUG");
 
 Mesh::Mesh() = default;
@@ -88,6 +90,7 @@ void Mesh::destroyVertex(Vertex* v) {
   assertx(id2vertex.remove(v->id));
   if (nextVertexId - 1 == v->id) nextVertexId--;
   delete[] v->string;
+  if (longLists_) longLists_->forget(v);
   v->hedges.clear();
   delete v;
 }
@@ -107,8 +110,12 @@ void Mesh::clear() {
 void Mesh::enterHEdge(HEdge* he, Vertex* v1) {
   Vertex* v2 = he->vert;
   BStack<HEdge*>& stack = v1->hedges;
-  if (meshDebugLevel >= 1) assertx(!queryHEdge(v1,v2) && !stack.contains(he));
+  // he's head is v2, so a list holding he answers the query: the query alone
+  // decides the check.
+  if (meshDebugLevel >= 1 && queryHEdge(v1, v2))
+    reportAssertion(-1, "assertx(!queryHEdge(v1,v2) && !stack.contains(he))", __FILE__, __LINE__);
   stack.push(he);
+  if (longLists_) longLists_->pushed(v1);
   HEdge* hes = queryHEdge(v2, v1);
   he->sym = hes;
   if (hes) {
@@ -128,7 +135,6 @@ void Mesh::enterHEdge(HEdge* he, Vertex* v1) {
 
 void Mesh::removeHEdge(HEdge* he, Vertex* v1) {
   Vertex* v2 = he->vert;
-  BStack<HEdge*>& stack = v1->hedges;
   if (meshDebugLevel >= 1) {
     assertx(he==queryHEdge(v1,v2));
     assertx(he->sym==queryHEdge(v2,v1));
@@ -143,7 +149,28 @@ void Mesh::removeHEdge(HEdge* he, Vertex* v1) {
     delete[] e->string;
     delete e;
   }
-  assertx(stack.remove(he));
+  if (!unlinkHEdge(v1, he)) reportAssertion(-1, "assertx(stack.remove(he))", __FILE__, __LINE__);
+}
+
+LongLists& Mesh::longLists() const {
+  if (!longLists_) longLists_ = new LongLists;
+  return *longLists_;
+}
+
+HEdge* Mesh::queryLongList(Vertex* v1, Vertex* v2) const { return longLists().find(v1, v2); }
+
+bool Mesh::unlinkHEdge(Vertex* v, HEdge* h) {
+  if (longLists_ && longLists_->indexes(v)) return longLists_->remove(v, h);
+  int steps = 0;
+  const BStackBase::Node* pred = nullptr;
+  for (const BStackBase::Node* n = v->hedges.topNode(); n; pred = n, n = n->next) {
+    if (n->data == h) {
+      v->hedges.removeAfter(pred);
+      return true;
+    }
+    if (++steps == kShortList && n->next) return longLists().remove(v, h);
+  }
+  return false;
 }
 
 // ---- queries
@@ -203,9 +230,18 @@ Face* Mesh::oppFace(Face* f, Edge* e) const {
   return nullptr;
 }
 
+// Through v's list; past a short list, through f's ring, which holds v once.
 HEdge* Mesh::corner(Vertex* v, Face* f) const {
-  for (HEdge* h : v->hedges)
+  int steps = 0;
+  for (const BStackBase::Node* n = v->hedges.topNode(); n; n = n->next) {
+    HEdge* h = static_cast<HEdge*>(n->data);
     if (h->prev->face == f) return h->prev;
+    if (++steps == kShortList && n->next) {
+      for (HEdge* c : hedges(f))
+        if (c->vert == v) return c;
+      break;
+    }
+  }
   assertnever(Face not adjacent to Vertex);
   return nullptr;
 }
@@ -407,6 +443,8 @@ void Mesh::renumber() {
 // its list, as it is for a mesh built face by face; the rest go with their
 // vertex.)
 void Mesh::releaseRecords() {
+  delete longLists_;
+  longLists_ = nullptr;
   meshiter::OrderedWalk<Face> fa = orderById<Face>(faces(), numFaces(), IdWarning::none);
   for (int i = fa.num() - 1; i >= 0; i--) {
     Face* f = fa.array()[i];
