@@ -69,7 +69,7 @@ class GMesh : public Mesh {
   bool readMeshChange(const char* str);
   void cannotParse(const char* str);
   // Legality of the replayed operations on this mesh.
-  bool replayableCollapse(Edge* e, Vertex* vs) const;
+  bool replayableCollapse(Edge* e) const;
   Edge* representativeEdge(Vertex* v1, Vertex* v2) const;
   bool replayableSplitOrSwap(Edge* e, bool swap) const;
   bool replayableVertexSplit(Vertex* v, Vertex* vs1, Vertex* vs2) const;

@@ -270,8 +270,11 @@ class Mesh {
   // Ids become 1..n in increasing id order, for vertices, faces and edges.
   void renumber();
 
-  // Legality.
+  // Legality. A new ring is legal when it lists no vertex twice and none of
+  // its directed sides is taken by another face.
   bool legalCreateFace(const Array<Vertex*>& va) const;
+  bool ringRepeatsVertex(const Array<Vertex*>& va) const;
+  bool ringSidesFree(const Array<Vertex*>& va) const;
   bool legalEdgeCollapse(Edge* e) const;
   bool legalEdgeSwap(Edge* e) const;
   bool legalCoalesceFaces(Edge* e) const;

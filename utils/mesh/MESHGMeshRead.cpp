@@ -22,14 +22,6 @@ bool startsWith(const char* s, const char* keyword) {
   return !std::strncmp(s, keyword, std::strlen(keyword));
 }
 
-// The half-edge of f pointing to v, or null when v is not on f.
-HEdge* cornerOf(Vertex* v, const Face* f) {
-  if (!v) return nullptr;
-  for (HEdge* h : meshiter::FaceRing<false>(f))
-    if (h->vert == v) return h;
-  return nullptr;
-}
-
 // Ids of new records must leave a next id (the mesh counts on id + 1), so
 // the largest int is refused like ids that do not fit.
 bool idLeavesANextId(int id) {
@@ -163,8 +155,14 @@ void GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attri
     allExist(va.begin(), va.num());
     return;
   }
-  if (!legalCreateFace(va)) {
-    assertw1(legalCreateFace(va));
+  // Two kinds of illegal ring: a vertex listed twice, or a directed side
+  // that another face already uses.
+  bool repeats = ringRepeatsVertex(va);
+  if (repeats || !ringSidesFree(va)) {
+    if (repeats)
+      warnOnce("GMesh::read: face lists a vertex twice");
+    else
+      warnOnce("assertw1(legalCreateFace(va))");
     if (obj) {
       std::printf("illegal line: %s\n", str);
       std::fflush(stdout);
@@ -269,7 +267,7 @@ void GMesh::readOperation(const char* str) {
       reportAssertion(-1, "assertv(queryEdge(v,w))", __FILE__, __LINE__);
       return;
     }
-    if (!replayableCollapse(e, vs[0])) {
+    if (!replayableCollapse(e)) {
       reportAssertion(-1, "assertx(legalEdgeCollapse(e))", __FILE__, __LINE__);
       return;
     }
@@ -333,16 +331,10 @@ void GMesh::cannotParse(const char* str) {
     std::fprintf(stderr, "str = %s\n", str);
 }
 
-// The faces of e are triangles, vs and the other end share no face but
-// those of e, and the Mesh test of the link condition holds.
-bool GMesh::replayableCollapse(Edge* e, Vertex* vs) const {
+// The faces of e are triangles and the Mesh test holds.
+bool GMesh::replayableCollapse(Edge* e) const {
   for (Face* f : faces(e))
     if (!isTriangle(f)) return false;
-  Vertex* vt = oppVertex(vs, e);
-  for (Face* f : faces(vt)) {
-    if (f == face1(e) || f == face2(e)) continue;
-    if (cornerOf(vs, f)) return false;
-  }
   return legalEdgeCollapse(e);
 }
 

@@ -309,15 +309,20 @@ void Mesh::faceVertices(const Face* f, Array<Vertex*>& va) const {
 
 bool Mesh::legalCreateFace(const Array<Vertex*>& va) const {
   assertx(va.num()>=3);
+  if (va.num() < 3) return false;
+  return !ringRepeatsVertex(va) && ringSidesFree(va);
+}
+
+bool Mesh::ringRepeatsVertex(const Array<Vertex*>& va) const {
+  if (va.num() == 3) return va[0] == va[1] || va[1] == va[2] || va[0] == va[2];
+  BMap<Vertex*, int> set;
+  for (Vertex* v : va)
+    if (!set.add(v)) return true;
+  return false;
+}
+
+bool Mesh::ringSidesFree(const Array<Vertex*>& va) const {
   int n = va.num();
-  if (n < 3) return false;
-  if (n == 3) {
-    if (va[0] == va[1] || va[1] == va[2] || va[0] == va[2]) return false;
-  } else {
-    BMap<Vertex*, int> set;
-    for (Vertex* v : va)
-      if (!set.add(v)) return false;
-  }
   for (int i = 0; i < n; i++)
     if (queryHEdge(va[(i + n - 1) % n], va[i])) return false;
   return true;
