@@ -35,6 +35,9 @@ class GMesh : public Mesh {
 
   // Reads a whole mesh, up to the end of the stream or an "EndMesh" line.
   virtual void read(std::istream& is);  // 15
+  // The same for a mesh text that begins with the n characters at start
+  // (already taken from the stream) and goes on in is.
+  void read(std::istream& is, const char* start, int n);
   // Writes the mesh as .m records.
   virtual void write(std::ostream& os) const;  // 16
   // Reads one .m line (modified in place). Records that would corrupt the

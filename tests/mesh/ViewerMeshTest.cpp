@@ -2,6 +2,8 @@
 // snapping and transforming.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -83,6 +85,86 @@ TEST(ViewerMesh, unopenedFileGivesAnEmptyMesh) {
   mesh.load(directory);
   EXPECT_EQ(0, mesh.numVertices());
   EXPECT_TRUE(directory.bad());
+}
+
+// A cube of 8 vertices and 12 triangles.
+std::string cubeText() {
+  std::string s;
+  for (int i = 0; i < 8; i++)
+    s += "Vertex " + std::to_string(i + 1) + " " + std::to_string(i & 1) + " " + std::to_string(i >> 1 & 1) + " " +
+         std::to_string(i >> 2) + "\n";
+  const int quads[6][4] = {{1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5}, {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}};
+  int f = 1;
+  for (const auto& q : quads) {
+    s += "Face " + std::to_string(f++) + " " + std::to_string(q[0]) + " " + std::to_string(q[1]) + " " +
+         std::to_string(q[2]) + "\n";
+    s += "Face " + std::to_string(f++) + " " + std::to_string(q[0]) + " " + std::to_string(q[2]) + " " +
+         std::to_string(q[3]) + "\n";
+  }
+  return s;
+}
+
+// Loads text through a pipe that a child process writes: a stream that
+// cannot seek.
+void loadThroughPipe(ViewerMesh& mesh, const std::string& text) {
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    for (size_t done = 0; done < text.size();) {
+      ssize_t n = write(fds[1], text.data() + done, text.size() - done);
+      if (n <= 0) _exit(1);
+      done += size_t(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  {
+    std::ifstream is("/proc/self/fd/" + std::to_string(fds[0]), std::ios::binary);
+    StderrCapture err;
+    mesh.load(is);
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Every kind of file reads through a pipe as it reads from a string; a
+// byte-order mark in front changes nothing; a long run of zero bytes reads
+// as an empty mesh.
+TEST(ViewerMesh, pipesAndByteOrderMarks) {
+  const std::string cube = cubeText();
+  struct Case {
+    std::string text;
+    int vertices, faces;
+    Rgb firstColour;
+  } cases[] = {
+      {cube, 8, 12, Rgb(0.8, 0.2, 0.5)},
+      {"# a cube\n" + cube, 8, 12, Rgb(0.8, 0.2, 0.5)},
+      {"PMeshLite\n" + cube, 8, 12, Rgb(0.8, 0.2, 0.5)},
+      {"x 1 1 0 0 end\n" + cube, 8, 12, Rgb(1, 0, 0)},
+      {"\xEF\xBB\xBF" + cube, 8, 12, Rgb(0.8, 0.2, 0.5)},
+      {"\xEF\xBB\xBFPMeshLite\n" + cube, 8, 12, Rgb(0.8, 0.2, 0.5)},
+      {"\xEF\xBB\xBFx 1 1 0 0 end\n" + cube, 8, 12, Rgb(1, 0, 0)},
+      {std::string(1 << 22, '\0'), 0, 0, Rgb()},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.text.substr(0, 12);
+    ViewerMesh fromString, fromPipe;
+    load(fromString, c.text);
+    loadThroughPipe(fromPipe, c.text);
+    for (ViewerMesh* mesh : {&fromString, &fromPipe}) {
+      EXPECT_EQ(c.vertices, mesh->numVertices()) << name;
+      EXPECT_EQ(c.faces, mesh->numFaces()) << name;
+      if (c.vertices) {
+        EXPECT_EQ(c.firstColour, mesh->idvertex(1)->color) << name;
+      }
+      EXPECT_TRUE(mesh->validate()) << name;
+    }
+  }
 }
 
 TEST(ViewerMesh, objFileLoadsLikeItsMFile) {

@@ -394,7 +394,9 @@ bool GMesh::replayableVertexSplit(Vertex* v, Vertex* vs1, Vertex* vs2) const {
   return true;
 }
 
-void GMesh::read(std::istream& is) {
+void GMesh::read(std::istream& is) { read(is, "", 0); }
+
+void GMesh::read(std::istream& is, const char* start, int startLength) {
   nextObjVertexId = 1;
   nextObjFaceId = 1;
   if (!nedges) nextEdgeId = 1;  // keep edge ids unique when adding to a mesh
@@ -409,11 +411,19 @@ void GMesh::read(std::istream& is) {
   }
   constexpr int eof = std::char_traits<char>::eof();
   char line[kLineSize];
+  if (startLength < 0) startLength = 0;
+  if (startLength > kLineSize - 1) startLength = kLineSize - 1;
   for (;;) {
     int c;
-    while ((c = sb->sgetc()) != eof && std::isspace(c)) sb->sbumpc();
-    if (c == eof) break;
     int n = 0;
+    if (startLength) {  // the first line begins with start
+      std::memcpy(line, start, size_t(startLength));
+      n = startLength;
+      startLength = 0;
+    } else {
+      while ((c = sb->sgetc()) != eof && std::isspace(c)) sb->sbumpc();
+      if (c == eof) break;
+    }
     while (n < kLineSize - 1 && (c = sb->sgetc()) != eof && c != '\n') {
       line[n++] = char(c);
       sb->sbumpc();

@@ -13,7 +13,10 @@ void ViewerMesh::load(std::istream& is) {
   clearMesh();
   MeshHeader header;
   readMeshHeader(is, header, meshColor);
-  read(is);
+  if (header.kind == MeshHeader::Kind::colours)
+    read(is);
+  else
+    read(is, header.start, header.startLength);
   if (header.kind == MeshHeader::Kind::pmeshLite) renumber();
   if (header.kind == MeshHeader::Kind::colours) {
     // Vertices past the end of the list keep their colour.
