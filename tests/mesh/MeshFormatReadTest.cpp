@@ -62,6 +62,7 @@ const ReadCase kCases[] = {
     {"v 1 2 3", "assertion warning: GMesh::read: vertex id in use", 4, 2},
     {"f 1 2 3", "assertion warning: assertw1(legalCreateFace(va))", 4, 2},
     {"f 4 1 4", "assertion warning: GMesh::read: face lists a vertex twice", 4, 2},
+    {"f -1 -2 -3", "assertion warning: GMesh::read: no such vertex", 4, 2},  // no "v" line yet
     {"MVertex 9 1 2 3", "assertion warning: GMesh::read: no such vertex", 4, 2},
     {"MVertex 1 a",
      "Fatal assertion error: assertx(sscanf(str,\"MVertex %d %g %g %g\",&vi,&p[0],&p[1],&p[2])==4)",

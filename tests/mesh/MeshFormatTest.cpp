@@ -72,6 +72,14 @@ TEST(MeshFormat, objLines) {
   EXPECT_EQ(nullptr, mesh.idface(2));  // rejected, but the id was used
   EXPECT_EQ("3 2 4", ring(mesh, 3));
   EXPECT_EQ(Point3(1, 1, 0), mesh.idvertex(4)->point);
+  // Relative indices count back from the last "v" line read so far.
+  GMesh relative;
+  StderrCapture err;
+  readText(relative, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\nv 1 1 0\nf -2/-2/-2 -3//-3 -1\n");
+  EXPECT_EQ("", err.text());
+  EXPECT_EQ("1 2 3", ring(relative, 1));
+  EXPECT_EQ("3 2 4", ring(relative, 2));
+  EXPECT_TRUE(relative.validate());
 }
 
 TEST(MeshFormat, illegalObjFacePrintsTheLine) {

@@ -3,6 +3,7 @@
 // do not parse, operations that are not legal here) are reported and skipped,
 // so the mesh stays valid whatever the input.
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -123,7 +124,7 @@ void GMesh::readVertexRecord(int id, const double p[3], const char* attributes) 
 }
 
 // "Face fi v1 v2 ..." (obj false) or "f v1 v2 ..." (obj true, s after the
-// keyword). A malformed vertex token is dropped; a malformed face id drops
+// keyword, where an id -k counts back from the last "v" line). A malformed vertex token is dropped; a malformed face id drops
 // the record.
 void GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attributes) {
   int fi = obj ? nextObjFaceId++ : -1;
@@ -142,6 +143,8 @@ void GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attri
       continue;
     }
     if (status != TokenStatus::ok) continue;
+    // -k is the k-th last "v" vertex; one before the first names no vertex.
+    if (id < 0) id = std::max(0, nextObjVertexId + id);
     Vertex* v = idvertex(id);
     missing = missing || !v;
     va_.push(v);
