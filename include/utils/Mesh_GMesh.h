@@ -3,6 +3,7 @@
 // and corners, the "cusp" and "sharp" flags mirrored from them, the replay
 // record stream, and the .m text format (read line by line, written whole).
 
+#include <functional>
 #include <iosfwd>
 
 #include "utils/Mesh_Attributes.h"
@@ -58,6 +59,12 @@ class GMesh : public Mesh {
   static int allocateEdgeFlag();
 
   std::ostream* recordStream = nullptr;  // replay lines go here when set
+  // When set, the stream reader reports how far it has got: with the
+  // fraction of the stream's bytes read (-1 when the stream's size is
+  // unknown, as for a pipe) at most every 65 536 lines, when another
+  // twentieth of the stream (or another 2^20 lines) has been read, and with
+  // 1 when it is done.
+  std::function<void(double fraction)> readProgress;
   int nextObjVertexId = 1;               // id of the next "v" line
   int nextObjFaceId = 1;                 // id of the next "f" line
 

@@ -167,6 +167,34 @@ TEST(ViewerMesh, pipesAndByteOrderMarks) {
   }
 }
 
+// The reader's progress: rising fractions of the bytes, then 1, for a
+// stream of known size; -1 for each 2^20 lines of a pipe, then 1.
+TEST(ViewerMesh, loadReportsProgress) {
+  std::string text = cubeText();
+  for (int i = 0; i < 300000; i++) text += "# comment\n";
+  ViewerMesh mesh;
+  std::vector<double> fractions;
+  mesh.readProgress = [&fractions](double f) { fractions.push_back(f); };
+  load(mesh, text);
+  EXPECT_EQ(8, mesh.numVertices());
+  ASSERT_EQ(5u, fractions.size());  // at 65 536, 131 072, 196 608 and 262 144 lines, and the end
+  for (size_t i = 1; i < fractions.size(); i++) EXPECT_LT(fractions[i - 1], fractions[i]) << i;
+  EXPECT_LT(0.2, fractions[0]);
+  EXPECT_EQ(1.0, fractions.back());
+
+  fractions.clear();
+  std::string longer = cubeText();
+  for (int i = 0; i < 1100000; i++) longer += "#\n";
+  loadThroughPipe(mesh, longer);
+  EXPECT_EQ(8, mesh.numVertices());
+  EXPECT_EQ((std::vector<double>{-1.0, 1.0}), fractions);
+
+  fractions.clear();
+  mesh.readProgress = nullptr;
+  load(mesh, text);
+  EXPECT_TRUE(fractions.empty());
+}
+
 TEST(ViewerMesh, objFileLoadsLikeItsMFile) {
   ViewerMesh m, obj;
   for (auto [mesh, name] : {std::pair{&m, "cow.m"}, std::pair{&obj, "cow.obj"}}) {

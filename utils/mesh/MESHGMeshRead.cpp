@@ -56,6 +56,44 @@ bool allExist(Vertex* const* vs, int n) {
   return true;
 }
 
+// The progress reports of the stream reader (see GMesh::readProgress).
+class ProgressReport {
+ public:
+  ProgressReport(const std::function<void(double)>& report, std::streambuf* sb) : report_(report), sb_(sb) {
+    if (!report_) return;
+    // The size of a stream that can seek; a pipe answers -1 and is not moved.
+    std::streampos pos = sb->pubseekoff(0, std::ios::cur, std::ios::in);
+    if (pos == std::streampos(-1)) return;
+    std::streampos end = sb->pubseekoff(0, std::ios::end, std::ios::in);
+    if (sb->pubseekpos(pos, std::ios::in) == pos && end != std::streampos(-1)) size_ = double(end);
+  }
+  void line() {
+    if (report_ && ++lines_ % kLines == 0) checkpoint();
+  }
+  void finish() {
+    if (report_) report_(1.0);
+  }
+
+ private:
+  static constexpr long kLines = 65536;
+  void checkpoint() {
+    if (size_ > 0) {
+      std::streampos pos = sb_->pubseekoff(0, std::ios::cur, std::ios::in);
+      double fraction = pos == std::streampos(-1) ? 0 : std::min(1.0, double(pos) / size_);
+      if (fraction < last_ + 0.05) return;
+      last_ = fraction;
+      report_(fraction);
+    } else if (lines_ % (16 * kLines) == 0) {
+      report_(-1.0);
+    }
+  }
+  const std::function<void(double)>& report_;
+  std::streambuf* sb_;
+  double size_ = 0;  // 0 when unknown
+  double last_ = 0;
+  long lines_ = 0;
+};
+
 }  // namespace
 
 void GMesh::read(char* line) {
@@ -413,6 +451,7 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
     return;
   }
   constexpr int eof = std::char_traits<char>::eof();
+  ProgressReport progress(readProgress, sb);
   char line[kLineSize];
   if (startLength < 0) startLength = 0;
   if (startLength > kLineSize - 1) startLength = kLineSize - 1;
@@ -438,7 +477,9 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
       if (c == eof || c == '\n') break;
     }
     read(line);
+    progress.line();
   }
   if (sb->sgetc() == eof) is.setstate(std::ios::eofbit);
   if (meshDebugLevel >= 1) validate();
+  progress.finish();
 }
