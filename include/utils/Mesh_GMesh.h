@@ -67,12 +67,21 @@ class GMesh : public Mesh {
   std::function<void(double fraction)> readProgress;
   int nextObjVertexId = 1;               // id of the next "v" line
   int nextObjFaceId = 1;                 // id of the next "f" line
+  // The "Face" and "f" records that made no face, counted from the start of
+  // the last stream read (the reports stay as they are: most are made once
+  // per run): all of them, and those whose ring needs a directed side that
+  // another face already uses, as in files of inconsistent orientation.
+  struct RefusedFaces {
+    int total = 0;
+    int sideTaken = 0;
+  };
+  RefusedFaces refusedFaces;
 
  private:
   // Record readers of read(line); str is the record part, attributes the
   // text inside the braces or null.
   void readVertexRecord(int id, const double p[3], const char* attributes);
-  void readFaceRecord(char* s, bool obj, const char* str, const char* attributes);
+  bool readFaceRecord(char* s, bool obj, const char* str, const char* attributes);
   void readCorner(const char* str, const char* attributes);
   void readEdge(const char* str, const char* attributes);
   void readOperation(const char* str);

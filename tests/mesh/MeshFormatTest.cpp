@@ -82,6 +82,25 @@ TEST(MeshFormat, objLines) {
   EXPECT_TRUE(relative.validate());
 }
 
+// Each refused face record is counted, whatever it reports; the counts start
+// again with every stream read.
+TEST(MeshFormat, refusedFacesAreCounted) {
+  GMesh mesh;
+  StderrCapture err;
+  readText(mesh,
+           "Vertex 1 0 0 0\nVertex 2 1 0 0\nVertex 3 0 1 0\nVertex 4 1 1 0\n"
+           "Face 1 1 2 3\n"
+           "Face 2 1 2 4\nFace 3 2 3 4\n"          // sides 1->2 and 2->3 are taken
+           "Face 4 1 2\nFace 5 1 4 1\nFace 6 1 9 2\n"  // too short, 1 twice, no vertex 9
+           "Face 7 3 2 4\nFace 1 2 1 4\n");          // made; id 1 in use
+  EXPECT_EQ(2, mesh.numFaces());
+  EXPECT_EQ(6, mesh.refusedFaces.total);
+  EXPECT_EQ(2, mesh.refusedFaces.sideTaken);
+  readText(mesh, "Face 8 1 3 4\n");
+  EXPECT_EQ(0, mesh.refusedFaces.total);
+  EXPECT_EQ(0, mesh.refusedFaces.sideTaken);
+}
+
 TEST(MeshFormat, illegalObjFacePrintsTheLine) {
   GMesh mesh;
   testing::internal::CaptureStdout();

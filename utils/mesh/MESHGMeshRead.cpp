@@ -119,7 +119,7 @@ void GMesh::read(char* line) {
     }
     readVertexRecord(ints[0], p, attributes);
   } else if (startsWith(str, "Face ")) {
-    readFaceRecord(line + 5, false, str, attributes);
+    if (!readFaceRecord(line + 5, false, str, attributes)) refusedFaces.total++;
   } else if (startsWith(str, "Corner ")) {
     readCorner(str, attributes);
   } else if (startsWith(str, "Edge ")) {
@@ -133,7 +133,7 @@ void GMesh::read(char* line) {
     }
     readVertexRecord(id, p, attributes);
   } else if (startsWith(str, "f ")) {
-    readFaceRecord(line + 2, true, str, attributes);
+    if (!readFaceRecord(line + 2, true, str, attributes)) refusedFaces.total++;
   } else if (startsWith(str, "vt ")) {
     // texture coordinates are not kept
   } else if (startsWith(str, "MVertex ")) {
@@ -162,9 +162,10 @@ void GMesh::readVertexRecord(int id, const double p[3], const char* attributes) 
 }
 
 // "Face fi v1 v2 ..." (obj false) or "f v1 v2 ..." (obj true, s after the
-// keyword, where an id -k counts back from the last "v" line). A malformed vertex token is dropped; a malformed face id drops
-// the record.
-void GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attributes) {
+// keyword, where an id -k counts back from the last "v" line). A malformed
+// vertex token is dropped; a malformed face id drops the record. False when
+// no face was made.
+bool GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attributes) {
   int fi = obj ? nextObjFaceId++ : -1;
   va_.clear();
   bool missing = false;
@@ -176,7 +177,7 @@ void GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attri
     if (status == TokenStatus::badEnd) warnOnce("assertw1(!*s || isspace(*s))");
     if (status == TokenStatus::outOfRange) idLeavesANextId(INT_MAX);
     if (fi < 0) {
-      if (status != TokenStatus::ok) return;
+      if (status != TokenStatus::ok) return false;
       fi = id;
       continue;
     }
@@ -190,34 +191,37 @@ void GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attri
   Array<Vertex*>& va = va_;
   if (va.num() < 3) {
     assertw1(va.num()>=3);
-    return;
+    return false;
   }
   if (missing) {
     allExist(va.begin(), va.num());
-    return;
+    return false;
   }
   // Two kinds of illegal ring: a vertex listed twice, or a directed side
   // that another face already uses.
   bool repeats = ringRepeatsVertex(va);
   if (repeats || !ringSidesFree(va)) {
-    if (repeats)
+    if (repeats) {
       warnOnce("GMesh::read: face lists a vertex twice");
-    else
+    } else {
       warnOnce("assertw1(legalCreateFace(va))");
+      refusedFaces.sideTaken++;
+    }
     if (obj) {
       std::printf("illegal line: %s\n", str);
       std::fflush(stdout);
     }
-    return;
+    return false;
   }
   if (fi == 0) fi = nextFaceId;
-  if (!idLeavesANextId(fi)) return;
+  if (!idLeavesANextId(fi)) return false;
   if (idface(fi)) {
     warnOnce("GMesh::read: face id in use");
-    return;
+    return false;
   }
   Face* f = createFace(fi, va);
   if (attributes) replaceString(f->string, attributes);
+  return true;
 }
 
 void GMesh::readCorner(const char* str, const char* attributes) {
@@ -440,6 +444,7 @@ void GMesh::read(std::istream& is) { read(is, "", 0); }
 void GMesh::read(std::istream& is, const char* start, int startLength) {
   nextObjVertexId = 1;
   nextObjFaceId = 1;
+  refusedFaces = RefusedFaces();
   if (!nedges) nextEdgeId = 1;  // keep edge ids unique when adding to a mesh
   is.clear();
   std::streambuf* sb = is.rdbuf();
