@@ -23,8 +23,9 @@ run_suite() {  # run_suite <build folder> <cmake options...>
 
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Leaks are checked too; the suppressions name the system libraries whose own
-# allocations outlive the tests.
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(pwd)/scripts/lsan.supp run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMESHVIEW_SANITIZE=ON -DMESHVIEW_BENCH=OFF
+# allocations outlive the tests; the report of the suppressions used stays
+# off, since tests compare what meshtool prints on standard error.
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0 run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMESHVIEW_SANITIZE=ON -DMESHVIEW_BENCH=OFF
 # A few seconds of every file-reader fuzz target on its corpus, so that a
 # reader that breaks on one of the kept inputs shows here.
 scripts/fuzz.sh 5
