@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "scene/MeshAppearance.h"
+#include "scene/MeshImport.h"
 #include "scene/SceneView.h"
 #include "utils/Mesh_ViewerMesh.h"
 
@@ -28,7 +29,10 @@ void SceneView::readMesh(const char* name, bool additional) {
   openOrReport(is, name);
   MeshRecord& r = chooseRecord(additional);
   r.mesh->meshColor = Rgb(0.5, 0.51, 0.52);
-  r.mesh->load(is);
+  if (is.is_open() && isImportedMeshName(name))
+    importMeshReporting(name, *r.mesh);
+  else
+    r.mesh->load(is);
   r.appearance->buildVertexArrays();
   std::snprintf(r.name, sizeof r.name, "%s", name);
   r.color = r.mesh->meshColor;
@@ -48,12 +52,20 @@ void SceneView::loadMeshTexture(const char* name, bool additional) {
   // record is still chosen and current, with an empty mesh.
   MeshFilePair files;
   std::ifstream is;
-  if (deriveMeshFileNames(name, files))
+  // A mesh of an exchange format is read under its own name; its texture file
+  // would be NAME.tc.
+  const bool imported = isImportedMeshName(name);
+  if (deriveMeshFileNames(name, files)) {
+    if (imported) std::snprintf(files.mesh, sizeof files.mesh, "%s", name);
     openOrReport(is, files.mesh);
-  else
+  } else {
     std::cerr << "Mesh name too long (at most 1020 characters): " << name << '\n';
+  }
   MeshRecord& r = chooseRecord(additional);
-  r.mesh->load(is);
+  if (imported && is.is_open())
+    importMeshReporting(name, *r.mesh);
+  else
+    r.mesh->load(is);
   r.appearance->readTextureFile(files.texture);
   r.transform = Matrix4::identity();
   r.color = r.mesh->meshColor;

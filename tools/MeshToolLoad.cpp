@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "scene/MeshImport.h"
 #include "tools/MeshToolCommands.h"
 #include "utils/Mesh_ViewerMesh.h"
 
@@ -11,6 +12,7 @@ bool loadLikeViewer(const char* name, ViewerMesh& mesh) {
   bool opened = bool(is);
   if (!opened) std::fprintf(stderr, "Bad file %s\n", name);
   mesh.meshColor = {0.5, 0.51, 0.52};
+  if (opened && isImportedMeshName(name)) return importMeshReporting(name, mesh);
   mesh.load(is);
   if (opened && is.bad()) {  // opened but not readable, a directory for one
     std::fprintf(stderr, "Bad file %s\n", name);

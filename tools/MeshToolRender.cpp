@@ -1,5 +1,5 @@
 // meshtool render [options] INPUT OUTPUT.png: draws a scene (.sc) or a mesh
-// (.m or OBJ) as the viewer's plain frame shows it, into an offscreen context
+// (any format the viewer reads) as the viewer's plain frame shows it, into an offscreen context
 // of the view's size, and writes the picture as an RGB PNG.
 
 #include <cctype>
