@@ -3,20 +3,36 @@
 #include <FL/Fl.H>
 #include <FL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "app/CurveOverlay.h"
 #include "app/DotDrawing.h"
+#include "app/DroppedFiles.h"
 #include "app/KeyCommands.h"
 #include "gl/GLCaps.h"
+#include "scene/CameraSteps.h"
 #include "scene/PlainFrame.h"
+#include "scene/RecordMotion.h"
+#include "utils/Mesh_ViewerMesh.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 const Rgb kMarkerColor(0, 0, 1);
+
+// The field of view the "Zoom" slider gives at the ends of its range
+// (fov = pi - value * pi, value 0.0001 to 0.999), and the factor of one wheel
+// step, that of the n and p keys.
+constexpr double kNarrowestView = kPi - 0.999 * kPi;
+constexpr double kWidestView = kPi - 0.0001 * kPi;
+constexpr double kWheelZoomFactor = 1.1;
+
+bool isSceneName(const std::string& name) {
+  return name.size() >= 3 && name.compare(name.size() - 3, 3, ".sc") == 0;
+}
 
 std::ifstream openForReading(const char* name) {
   std::ifstream is(name, std::ios::in | std::ios::binary);
@@ -94,6 +110,42 @@ void ViewerWindow::readInventor(const char* name) {
   redraw();
 }
 
+void ViewerWindow::readFiles(const std::vector<std::string>& names) {
+  int first = scene.records.num();
+  for (const std::string& name : names) {
+    if (isSceneName(name)) {
+      readScene(name.c_str());
+      first = 0;
+    } else {
+      readMesh(name.c_str(), true);
+    }
+  }
+  frameRecords(first);
+  redraw();
+}
+
+void ViewerWindow::frameRecords(int first) {
+  Point3 lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
+  bool any = false;
+  for (int i = first < 0 ? 0 : first; i < scene.records.num(); ++i) {
+    const MeshRecord& r = scene.records[i];
+    if (r.mesh->numVertices() == 0) continue;
+    // The box helper puts the given extent on each side of the centre.
+    widenByPlacedBox(r.transform, r.bboxCentre, r.bboxExtent / 2, lo, hi);
+    any = true;
+  }
+  if (!any) return;
+  const Point3 centre = lo + (hi - lo) / 2;
+  const Vector3 size = hi - lo;
+  scene.frameBox(centre, size);
+  scene.duro.setFocusDistance(length(centre - scene.position()));
+  // As "Center mesh" does, with the box's extent sum (at least its 0.001).
+  double sum = size.x + size.y + size.z;
+  if (sum < 0.001) sum = 0.001;
+  keyTranslationStep = sum / 30;
+  dotSize = 0.05 * sum / 3;
+}
+
 void ViewerWindow::readDots(const char* name) {
   std::ifstream is = openForReading(name);
   dots.read(is);
@@ -157,9 +209,13 @@ void ViewerWindow::draw() {
     glCaps.probe();
     glCaps.configure(false);
     firstDrawDone = true;
-    static char defaultScene[1024];
-    std::snprintf(defaultScene, sizeof defaultScene, "%s%s", "./", "meshes/room.sc");
-    readScene(defaultScene);
+    if (startFiles.empty()) {
+      static char defaultScene[1024];
+      std::snprintf(defaultScene, sizeof defaultScene, "%s%s", "./", "meshes/room.sc");
+      readScene(defaultScene);
+    } else {
+      readFiles(startFiles);
+    }
   }
   // The second click marker follows the camera.
   if (markers.num() == 2) markers[1].position = scene.lookPoint() + scene.centerOffset();
@@ -208,6 +264,14 @@ int ViewerWindow::handle(int event) {
     case FL_SHORTCUT:
       redraw();
       return runKeyCommand(scene, Fl::event_key(), shift, ctrl) ? 1 : 0;
+    case FL_MOUSEWHEEL: return handleWheel(Fl::event_dy());
+    // A drag of files: taking the enter, drag and release events asks the
+    // toolkit for the dropped text, which arrives as a paste.
+    case FL_DND_ENTER:
+    case FL_DND_DRAG:
+    case FL_DND_LEAVE:
+    case FL_DND_RELEASE: return 1;
+    case FL_PASTE: return handleDrop(Fl::event_text());
     default: return Fl_Gl_Window::handle(event);
   }
 }
@@ -277,5 +341,22 @@ int ViewerWindow::handleMove(int x, int y) {
     ++hoverEvents;
   }
   if (hoverEvents == 1) redraw();
+  return 1;
+}
+
+int ViewerWindow::handleWheel(int steps) {
+  if (steps == 0) return 0;  // a sideways scroll
+  double fov = scene.fieldOfView * std::pow(kWheelZoomFactor, steps);
+  if (fov < kNarrowestView) fov = kNarrowestView;
+  if (fov > kWidestView) fov = kWidestView;
+  scene.setFieldOfView(fov);
+  redraw();
+  return 1;
+}
+
+int ViewerWindow::handleDrop(const char* text) {
+  std::vector<std::string> names = droppedFileNames(text);
+  if (names.empty()) return 1;
+  readFiles(names);
   return 1;
 }

@@ -6,6 +6,9 @@
 
 #include <FL/Fl_Gl_Window.H>
 
+#include <string>
+#include <vector>
+
 #include "app/DotSet.h"
 #include "camera/Geometry.h"
 #include "numerics/BSplineCurve.h"
@@ -38,6 +41,18 @@ class ViewerWindow : public Fl_Gl_Window {
   virtual void readCurve(const char* name, bool append);
   // An additional mesh read with the mesh reader; the dot size is kept.
   virtual void readInventor(const char* name);
+
+  // Reads files as the command line and a drop give them, in order: a .sc
+  // file as the scene, any other file as an additional mesh. Then the camera
+  // frames the records read (all of them after a scene) and the view redraws.
+  void readFiles(const std::vector<std::string>& names);
+  // Frames the camera on the box of the records from index `first` on, placed
+  // by their transforms, as "Center mesh" frames one mesh: the focus on the
+  // box centre, the key step and the dot size from its size. Records without
+  // vertices do not count; with none left the camera stays.
+  void frameRecords(int first);
+  // Files the first draw reads in place of the default scene.
+  std::vector<std::string> startFiles;
 
   // Replaces the dots by a dots file's content.
   void readDots(const char* name);
@@ -95,4 +110,9 @@ class ViewerWindow : public Fl_Gl_Window {
   int handleDrag(int x, int y, bool shift, bool ctrl);
   int handleRelease(int x, int y, bool shift);
   int handleMove(int x, int y);
+  // The wheel changes the field of view as the "Zoom" slider does, within its
+  // range; a step up zooms in.
+  int handleWheel(int steps);
+  // A drop: the files of the dropped text, read as readFiles does.
+  int handleDrop(const char* text);
 };

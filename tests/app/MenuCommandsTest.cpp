@@ -20,6 +20,7 @@
 #include "app/MainMenu.h"
 #include "app/MenuCommands.h"
 #include "gl/MeshDrawing.h"
+#include "scene/MeshImport.h"
 #include "scene/ShadowMap.h"
 
 namespace {
@@ -107,21 +108,21 @@ TEST_F(MenuCommands, FileCommandsAskTheirQuestionsRememberNamesAndRedrawAsTheySh
     std::string name;
     std::function<void()> check;
   } commands[] = {
-      {"File IO/Read mesh", "Mesh name?", "*.m", true, true, true, kCube,
+      {"File IO/Read mesh", "Mesh name?", meshFilePattern(), true, true, true, kCube,
        [&] {
          EXPECT_EQ(viewer->scene.records.num(), 1);
          EXPECT_DOUBLE_EQ(viewer->dotSize, 0.05 * 2);
        }},
-      {"File IO/Read mesh texture", "Mesh name?", "*.m", true, false, true, kCube,
+      {"File IO/Read mesh texture", "Mesh name?", meshFilePattern(), true, false, true, kCube,
        [&] { EXPECT_EQ(viewer->scene.records.num(), 1) << "refills the last record"; }},
       {"File IO/Read Inventor", "Inventor file name?", "*.iv", true, false, true, kCube,
        [&] {
          EXPECT_EQ(viewer->scene.records.num(), 2);
          EXPECT_DOUBLE_EQ(viewer->dotSize, 1.0) << "the dot size is kept";
        }},
-      {"File IO/Read adtl. mesh", "Mesh name?", "*.m", false, false, true, kCube,
+      {"File IO/Read adtl. mesh", "Mesh name?", meshFilePattern(), false, false, true, kCube,
        [&] { EXPECT_EQ(viewer->scene.records.num(), 2); }},
-      {"File IO/Read adtl. mesh texture", "Mesh name?", "*.m", false, false, true, kCube,
+      {"File IO/Read adtl. mesh texture", "Mesh name?", meshFilePattern(), false, false, true, kCube,
        [&] { EXPECT_EQ(viewer->scene.records.num(), 2); }},
       {"File IO/Read dots", "Dots name?", "*.txt", true, false, true, dots,
        [&] {
