@@ -1,64 +1,51 @@
-// Loading a large .m file into a ViewerMesh (parse, build the half-edge mesh,
-// compute the normals): a torus of 1000 x 500 quads split into one million
-// triangles, about 53 MB of Vertex and Face lines, written to a temp file.
+// Loading large .m files into a ViewerMesh (parse, build the half-edge mesh,
+// compute the normals), from files written to /tmp:
+// - loadTorus: a torus of 1000 x 500 quads split into one million triangles,
+//   about 53 MB of Vertex and Face lines;
+// - loadTorus100k and loadFan100k: 100 000 triangles as a torus (valence 6)
+//   and as a fan around one vertex (valence 100 000), read alone or read and
+//   validated: building and checking faces around a vertex should not cost
+//   time in proportion to its valence.
 
 #include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "bench/meshio/MeshFiles.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
 
-constexpr int kRings = 1000, kSegments = 500;
-
-std::string writeTorus() {
-  std::string name = "/tmp/meshio_bench_torus_" + std::to_string(long(getpid())) + ".m";
-  FILE* f = std::fopen(name.c_str(), "w");
-  const double pi = std::acos(-1.0);
-  for (int i = 0; i < kRings; i++) {
-    for (int j = 0; j < kSegments; j++) {
-      double u = 2 * pi * i / kRings, v = 2 * pi * j / kSegments;
-      double rad = 1 + 0.3 * std::cos(v);
-      std::fprintf(f, "Vertex %d  %g %g %g\n", i * kSegments + j + 1, rad * std::cos(u),
-                   rad * std::sin(u), 0.3 * std::sin(v));
-    }
-  }
-  int face = 1;
-  for (int i = 0; i < kRings; i++) {
-    for (int j = 0; j < kSegments; j++) {
-      int i1 = (i + 1) % kRings, j1 = (j + 1) % kSegments;
-      int a = i * kSegments + j + 1, b = i1 * kSegments + j + 1;
-      int c = i1 * kSegments + j1 + 1, d = i * kSegments + j1 + 1;
-      std::fprintf(f, "Face %d  %d %d %d\n", face++, a, b, c);
-      std::fprintf(f, "Face %d  %d %d %d\n", face++, a, c, d);
-    }
-  }
-  std::fclose(f);
-  return name;
-}
-
-void loadTorus(benchmark::State& state) {
-  std::string name = writeTorus();
+void loadFile(benchmark::State& state, const std::string& name, int triangles, bool validate) {
   for (auto _ : state) {
     state.PauseTiming();
     ViewerMesh* mesh = new ViewerMesh;
     std::ifstream is(name, std::ios::in | std::ios::binary);
     state.ResumeTiming();
     mesh->load(is);
+    if (validate) benchmark::DoNotOptimize(mesh->validate());
     benchmark::DoNotOptimize(mesh->numFaces());
     state.PauseTiming();
     delete mesh;
     state.ResumeTiming();
   }
-  state.counters["triangles"] = 2.0 * kRings * kSegments;
+  state.counters["triangles"] = triangles;
   std::remove(name.c_str());
 }
+
+void loadTorus(benchmark::State& state) { loadFile(state, writeTorusFile(1000, 500), 1000000, false); }
 BENCHMARK(loadTorus)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int kSmall = 100000;
+
+void loadTorus100k(benchmark::State& state) {
+  loadFile(state, writeTorusFile(250, kSmall / 500), kSmall, state.range(0));
+}
+BENCHMARK(loadTorus100k)->ArgName("validate")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void loadFan100k(benchmark::State& state) { loadFile(state, writeFanFile(kSmall), kSmall, state.range(0)); }
+BENCHMARK(loadFan100k)->ArgName("validate")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and corners, the "cusp" and "sharp" flags mirrored from them, the replay
 // record stream, and the .m text format (read line by line, written whole).
 
+#include <functional>
 #include <iosfwd>
 
 #include "utils/Mesh_Attributes.h"
@@ -35,6 +36,9 @@ class GMesh : public Mesh {
 
   // Reads a whole mesh, up to the end of the stream or an "EndMesh" line.
   virtual void read(std::istream& is);  // 15
+  // The same for a mesh text that begins with the n characters at start
+  // (already taken from the stream) and goes on in is.
+  void read(std::istream& is, const char* start, int n);
   // Writes the mesh as .m records.
   virtual void write(std::ostream& os) const;  // 16
   // Reads one .m line (modified in place). Records that would corrupt the
@@ -55,21 +59,36 @@ class GMesh : public Mesh {
   static int allocateEdgeFlag();
 
   std::ostream* recordStream = nullptr;  // replay lines go here when set
+  // When set, the stream reader reports how far it has got: with the
+  // fraction of the stream's bytes read (-1 when the stream's size is
+  // unknown, as for a pipe) at most every 65 536 lines, when another
+  // twentieth of the stream (or another 2^20 lines) has been read, and with
+  // 1 when it is done.
+  std::function<void(double fraction)> readProgress;
   int nextObjVertexId = 1;               // id of the next "v" line
   int nextObjFaceId = 1;                 // id of the next "f" line
+  // The "Face" and "f" records that made no face, counted from the start of
+  // the last stream read (the reports stay as they are: most are made once
+  // per run): all of them, and those whose ring needs a directed side that
+  // another face already uses, as in files of inconsistent orientation.
+  struct RefusedFaces {
+    int total = 0;
+    int sideTaken = 0;
+  };
+  RefusedFaces refusedFaces;
 
  private:
   // Record readers of read(line); str is the record part, attributes the
   // text inside the braces or null.
   void readVertexRecord(int id, const double p[3], const char* attributes);
-  void readFaceRecord(char* s, bool obj, const char* str, const char* attributes);
+  bool readFaceRecord(char* s, bool obj, const char* str, const char* attributes);
   void readCorner(const char* str, const char* attributes);
   void readEdge(const char* str, const char* attributes);
   void readOperation(const char* str);
   bool readMeshChange(const char* str);
   void cannotParse(const char* str);
   // Legality of the replayed operations on this mesh.
-  bool replayableCollapse(Edge* e, Vertex* vs) const;
+  bool replayableCollapse(Edge* e) const;
   Edge* representativeEdge(Vertex* v1, Vertex* v2) const;
   bool replayableSplitOrSwap(Edge* e, bool swap) const;
   bool replayableVertexSplit(Vertex* v, Vertex* vs1, Vertex* vs2) const;

@@ -36,16 +36,21 @@ class BMapBase {
   Node* nextNode(const Node* n, int& bucket) const;
 
  protected:
+  // key mod n, with the cheaper 32-bit division where the key allows it.
+  static int bucketOf(std::uintptr_t key, int n) {
+    return key <= 0xffffffffu ? int(std::uint32_t(key) % std::uint32_t(n)) : int(key % std::uintptr_t(n));
+  }
   Node* findNode(std::uintptr_t key) const {
     if (!b) return nullptr;
-    for (Node* n = b[key % std::uintptr_t(isize)]; n; n = n->next)
+    for (Node* n = b[bucketOf(key, isize)]; n; n = n->next)
       if (n->key == key) return n;
     return nullptr;
   }
   void enterRaw(std::uintptr_t key, std::uintptr_t value);
   bool addRaw(std::uintptr_t key, std::uintptr_t value);
-  // Unlinks the node of key; false when absent.
-  bool removeRaw(std::uintptr_t key, std::uintptr_t* value);
+  // Unlinks the node of key; false when absent. Without shrink the bucket
+  // array keeps its size until the map is empty.
+  bool removeRaw(std::uintptr_t key, std::uintptr_t* value, bool shrink = true);
 
  private:
   void linkFront(std::uintptr_t key, std::uintptr_t value);
@@ -95,6 +100,13 @@ class BMap : public BMapBase {
   V remove(K key) {
     std::uintptr_t v = 0;
     return removeRaw(meshmap::toRaw(key), &v) ? meshmap::fromRaw<V>(v) : V(0);
+  }
+  // As remove, but the bucket array keeps its size until the last entry goes:
+  // for taking a whole map apart in a chosen order, so that its nodes go back
+  // to their pool in that order, without the rebuilds of shrinking.
+  V removeWithoutShrinking(K key) {
+    std::uintptr_t v = 0;
+    return removeRaw(meshmap::toRaw(key), &v, false) ? meshmap::fromRaw<V>(v) : V(0);
   }
   // Changes the value of a present key; returns the old value (0/null if absent).
   V replace(K key, V value) {

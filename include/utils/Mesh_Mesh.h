@@ -13,6 +13,7 @@
 
 struct Vertex;
 struct Face;
+class LongLists;
 struct Edge;
 struct HEdge;
 
@@ -260,13 +261,20 @@ class Mesh {
 
   // Destroys every face, then every vertex (slots 2 and 1); ids restart at 1.
   void clear();
+  // The state clear() leaves, reached by releasing every record at once,
+  // without the per-record unlinking of slots 1 and 2: for a class whose
+  // slots 1 and 2 do no more than Mesh's (and no validation first).
+  void releaseRecords();
   // Checks every invariant with fatal reports; true when all hold.
   bool validate() const;
   // Ids become 1..n in increasing id order, for vertices, faces and edges.
   void renumber();
 
-  // Legality.
+  // Legality. A new ring is legal when it lists no vertex twice and none of
+  // its directed sides is taken by another face.
   bool legalCreateFace(const Array<Vertex*>& va) const;
+  bool ringRepeatsVertex(const Array<Vertex*>& va) const;
+  bool ringSidesFree(const Array<Vertex*>& va) const;
   bool legalEdgeCollapse(Edge* e) const;
   bool legalEdgeSwap(Edge* e) const;
   bool legalCoalesceFaces(Edge* e) const;
@@ -280,9 +288,14 @@ class Mesh {
   int numEdges() const { return nedges; }
 
   // Adjacency queries (null means none).
+  // Walks a short list; a long one is looked up in an index (see longLists_).
   HEdge* queryHEdge(Vertex* v1, Vertex* v2) const {
-    for (HEdge* h : v1->hedges)
+    int steps = 0;
+    for (const BStackBase::Node* n = v1->hedges.topNode(); n; n = n->next) {
+      HEdge* h = static_cast<HEdge*>(n->data);
       if (h->vert == v2) return h;
+      if (++steps == kShortList && n->next) return queryLongList(v1, v2);
+    }
     return nullptr;
   }
   Edge* queryEdge(Vertex* v, Vertex* w) const;
@@ -369,4 +382,15 @@ class Mesh {
   bool validateHEdge(const HEdge* he) const;
   bool validateEdge(const Edge* e) const;
   int editDepth_ = 0;  // > 0 while kept sides exist; defers full validation
+
+  // Lists of vertices of high valence are indexed by head vertex, so that
+  // building, querying and editing around such a vertex costs the same at
+  // any valence; a search that walks past kShortList nodes of a list has it
+  // indexed. Created on first need; the lists themselves are unchanged.
+  static constexpr int kShortList = 16;
+  HEdge* queryLongList(Vertex* v1, Vertex* v2) const;
+  LongLists& longLists() const;
+  // Unlinks h from v's list; false when it is not there.
+  bool unlinkHEdge(Vertex* v, HEdge* h);
+  mutable LongLists* longLists_ = nullptr;
 };

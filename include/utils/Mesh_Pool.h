@@ -2,6 +2,12 @@
 // Allocator of fixed-size elements carved from 8176-byte chunks. Freed elements
 // are reused last-in first-out; chunks are kept until the pool is destroyed at
 // exit, when it reports its use (DEBUG >= 1) and checks nothing is outstanding.
+//
+// Elements that were never handed out are taken from the chunks in the order
+// the chunks were carved, each chunk in address order. When the last element
+// in use comes back the pool starts over that way: a mesh read after another
+// was freed lies in memory as compactly as the first one did, instead of
+// following the order in which the old records happened to be freed.
 
 #include <cstddef>
 
@@ -20,19 +26,17 @@ class Pool {
   Pool& operator=(const Pool&) = delete;
 
   void* alloc() {
-    if (!h) allocChunk();
     Link* r = h;
-    if (r) {
-      h = r->next;
-      nfree--;
-    }
+    if (!r) return allocFresh();
+    h = r->next;
+    nfree--;
     return r;
   }
   void free(void* p) {
     Link* l = static_cast<Link*>(p);
     l->next = h;
     h = l;
-    nfree++;
+    if (++nfree == nalloc) startOver();
   }
   // Carves chunks until n elements are free: the chunks that allocating n
   // elements one by one would carve, without taking the elements.
@@ -47,7 +51,7 @@ class Pool {
   int elementSize() const { return int(esize); }
   int elementsPerChunk() const { return esize ? kLinkOffset / int(esize) : 0; }
   int numAllocated() const { return nalloc; }
-  int numFree() const;
+  int numFree() const;  // on the free list or never handed out
   const char* poolName() const { return name; }
 
  private:
@@ -55,16 +59,34 @@ class Pool {
     Link* next;
   };
   static constexpr int kLinkOffset = kChunkSize - int(sizeof(Link));
-  void allocChunk();
-  // Carves one chunk whose elements come before rest on the free list.
-  bool carveChunk(Link* rest);
+  static char* chunkOf(Link* link) { return reinterpret_cast<char*>(link) - kLinkOffset; }
+  // The free list is empty: the next element not yet handed out, from the
+  // current chunk or the next one, carving a new chunk after the last.
+  void* allocFresh();
+  // Appends a new chunk after the newest; false when out of memory.
+  bool carveChunk();
+  // Every element is free: forget the free list and hand the chunks out
+  // again from the oldest.
+  void startOver() {
+    h = nullptr;
+    freshLink = nullptr;
+    fresh = freshEnd = nullptr;
+  }
 
   std::size_t esize;
   const char* name;
-  Link* h = nullptr;       // free list
-  Link* chunkh = nullptr;  // link word of the most recent chunk
+  Link* h = nullptr;  // free list
+  // Chunks are linked through their link words from the oldest to the newest.
+  Link* oldest = nullptr;
+  Link* newest = nullptr;
+  // Elements [fresh, freshEnd) of the chunk with link word freshLink have not
+  // been handed out since the pool last started over; nor have those of the
+  // chunks after it. freshLink is null before the oldest chunk.
+  Link* freshLink = nullptr;
+  char* fresh = nullptr;
+  char* freshEnd = nullptr;
   int nalloc = 0;
-  int nfree = 0;  // elements on the free list
+  int nfree = 0;  // elements on the free list or not yet handed out
 };
 
 // Gives a class pooled operator new/delete; objects of a derived class of

@@ -20,7 +20,8 @@ const char* scanInt(const char* s, int& value);
 
 // The vertex-id tokens of "Face " and "f " lines: a run of decimal digits that
 // must end at white space or the end of the line. With slashes (the "f " form)
-// the digits may be followed by a run of digits and '/' (texture and normal
+// a '-' may come first (a relative index, given as a negative value), and the
+// digits may be followed by a run of digits, '-' and '/' (texture and normal
 // indices), which is blanked in place and ignored.
 enum class TokenStatus {
   ok,          // value holds the id

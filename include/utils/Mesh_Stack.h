@@ -34,6 +34,14 @@ class BStackBase {
     }
   }
   const Node* topNode() const { return top_; }
+  // Unlinks the node after pred, or the top node when pred is null; it must
+  // exist.
+  void removeAfter(const Node* pred) {
+    Node** link = pred ? &const_cast<Node*>(pred)->next : &top_;
+    Node* n = *link;
+    *link = n->next;
+    nodePool.free(n);
+  }
 
  protected:
   void pushRaw(void* x) {

@@ -35,7 +35,9 @@ class ViewerMesh : public GMesh {
   virtual void removeEdgeFaces(Edge* e);                // 20: slot 18 on both faces of e
   virtual void removeFaces(const Array<Face*>& fa);     // 21
   virtual void removeVertices(const Array<Vertex*>& va);  // 22
-  virtual void clearMesh();                             // 23: clear through these slots
+  // 23: clear through these slots; without a record stream the records are
+  // released at once (a class that overrides slot 1 or 2 overrides this too).
+  virtual void clearMesh();
   virtual void transformMesh(const Matrix4& m);         // 24: transform, updateNormals
 
   // Every vertex position p becomes transformPoint(m, p).

@@ -183,8 +183,10 @@ TEST(Pool, ChunkCountsFollowPointerWidth) {
 
 TEST(Pool, ReusesLastFreedFirstAndCarvesChunksInOrder) {
   Pool pool(40, "test");
+  char* kept = static_cast<char*>(pool.alloc());
   char* first = static_cast<char*>(pool.alloc());
   char* second = static_cast<char*>(pool.alloc());
+  EXPECT_EQ(first - kept, 40);
   EXPECT_EQ(second - first, 40);
   EXPECT_EQ(pool.numAllocated(), 204);
   pool.free(first);
@@ -194,8 +196,27 @@ TEST(Pool, ReusesLastFreedFirstAndCarvesChunksInOrder) {
   std::vector<void*> more;
   for (int i = 0; i < 300; i++) more.push_back(pool.alloc());
   EXPECT_EQ(pool.numAllocated(), 408);
+  EXPECT_EQ(pool.numFree(), 408 - 303);
   for (void* p : more) pool.free(p);
   pool.free(first);
   pool.free(second);
+  EXPECT_EQ(pool.numFree(), 407);
+  pool.free(kept);
   EXPECT_EQ(pool.numFree(), 408);
+}
+
+// Once every element is back, the pool hands its chunks out again from the
+// oldest, each in address order, whatever order the elements came back in.
+TEST(Pool, FullyFreedPoolStartsOverInCarveOrder) {
+  Pool pool(40, "test");
+  std::vector<char*> carved;
+  for (int i = 0; i < 500; i++) carved.push_back(static_cast<char*>(pool.alloc()));
+  for (int i = 0; i < 500; i++) pool.free(carved[(i * 7) % 500]);  // 7 and 500 are coprime
+  EXPECT_EQ(pool.numFree(), 612);
+  for (int i = 0; i < 500; i++) ASSERT_EQ(pool.alloc(), carved[i]) << i;
+  EXPECT_EQ(pool.numAllocated(), 612);
+  pool.free(carved[3]);  // not fully freed: last in, first out
+  EXPECT_EQ(pool.alloc(), carved[3]);
+  for (char* p : carved) pool.free(p);
+  EXPECT_EQ(pool.numFree(), 612);
 }

@@ -239,12 +239,19 @@ TEST(MeshEdit, CollapseLegality) {
   EXPECT_EQ(capture.text().find("Fatal assertion error: assertx(legalEdgeCollapse(e)) in line "), 0u);
   EXPECT_EQ(ring.numFaces(), 3);
   EXPECT_TRUE(ring.validate());
-}
-
-static bool allTriangles(const Mesh& m, const Vertex* v) {
-  for (Face* f : m.faces(v))
-    if (!m.isTriangle(f)) return false;
-  return true;
+  // 1 and 4 share no neighbour but 7 and 8, yet both lie on the hexagon,
+  // which the collapse would make 1 2 3 1 5 6.
+  Mesh hexagon;
+  addFace(hexagon, {1, 2, 3, 4, 5, 6});
+  addFace(hexagon, {1, 4, 7});
+  addFace(hexagon, {4, 1, 8});
+  const Rings before = allRings(hexagon);
+  EXPECT_FALSE(hexagon.legalEdgeCollapse(edgeOf(hexagon, 1, 4)));
+  StderrCapture refused;
+  hexagon.collapseEdge(edgeOf(hexagon, 1, 4));
+  EXPECT_EQ(refused.text().find("Fatal assertion error: assertx(legalEdgeCollapse(e)) in line "), 0u);
+  EXPECT_EQ(allRings(hexagon), before);
+  EXPECT_TRUE(hexagon.validate());
 }
 
 // Random legal edits on generated meshes must keep every invariant.
@@ -280,10 +287,7 @@ TEST(MeshEdit, RandomLegalEditsKeepTheMeshValid) {
       int op = int(rng() % 6);
       switch (op) {
         case 0:
-          // The collapse test is made for triangle neighbourhoods.
-          if (triangles && allTriangles(m, m.vertex1(e)) && allTriangles(m, m.vertex2(e)) &&
-              m.legalEdgeCollapse(e) && m.numFaces() > 6)
-            m.collapseEdge(e), done++;
+          if (triangles && m.legalEdgeCollapse(e) && m.numFaces() > 6) m.collapseEdge(e), done++;
           break;
         case 1:
           if (triangles) m.splitEdge(e, 0), done++;

@@ -36,6 +36,8 @@ const ReadCase kCases[] = {
     {"Face 3 2 1", "assertion warning: assertw1(va.num()>=3)", 4, 2},
     {"Face", "assertion warning: GMesh::read: cannot parse line", 4, 2},
     {"Face 3 1 2 3", "assertion warning: assertw1(legalCreateFace(va))", 4, 2},
+    {"Face 3 1 4 2 1", "assertion warning: GMesh::read: face lists a vertex twice", 4, 2},
+    {"Face 3 4 1 4", "assertion warning: GMesh::read: face lists a vertex twice", 4, 2},
     {"Face 3 2 1 9", "assertion warning: GMesh::read: no such vertex", 4, 2},
     {"Face 1 2 1 4", "assertion warning: GMesh::read: face id in use", 4, 2},
     {"Face 3 2 1x 4", "assertion warning: assertw1(!*s || isspace(*s))", 4, 2},
@@ -59,6 +61,8 @@ const ReadCase kCases[] = {
      4, 2},
     {"v 1 2 3", "assertion warning: GMesh::read: vertex id in use", 4, 2},
     {"f 1 2 3", "assertion warning: assertw1(legalCreateFace(va))", 4, 2},
+    {"f 4 1 4", "assertion warning: GMesh::read: face lists a vertex twice", 4, 2},
+    {"f -1 -2 -3", "assertion warning: GMesh::read: no such vertex", 4, 2},  // no "v" line yet
     {"MVertex 9 1 2 3", "assertion warning: GMesh::read: no such vertex", 4, 2},
     {"MVertex 1 a",
      "Fatal assertion error: assertx(sscanf(str,\"MVertex %d %g %g %g\",&vi,&p[0],&p[1],&p[2])==4)",
@@ -72,6 +76,11 @@ const ReadCase kCases[] = {
     // 4, a neighbour of 3, also neighbours 1 through the new face: 1-3 cannot collapse.
     {"Vertex 5 2 2 2\nFace 3 1 5 4\nEcol 1 3", "Fatal assertion error: assertx(legalEdgeCollapse(e))",
      5, 3},
+    // 11 and 14 are both on the hexagon, which would list 11 twice.
+    {"Vertex 11 0 0 0\nVertex 12 1 0 0\nVertex 13 2 1 0\nVertex 14 1 2 0\nVertex 15 0 2 0\n"
+     "Vertex 16 -1 1 0\nVertex 17 1 1 1\nVertex 18 1 1 -1\nFace 3 11 12 13 14 15 16\n"
+     "Face 4 11 14 17\nFace 5 14 11 18\nEcol 11 14",
+     "Fatal assertion error: assertx(legalEdgeCollapse(e))", 12, 5},
     {"Ecol 1 9", "assertion warning: GMesh::read: no such vertex", 4, 2},
     {"Ecol 1", "Fatal assertion error: assertx(sscanf(str,\"Ecol %d %d\",&vi1,&vi2)==2)", 4, 2},
     {"Eswa 1 2", "Fatal assertion error: assertx(legalEdgeSwap(e))", 4, 2},

@@ -72,6 +72,33 @@ TEST(MeshFormat, objLines) {
   EXPECT_EQ(nullptr, mesh.idface(2));  // rejected, but the id was used
   EXPECT_EQ("3 2 4", ring(mesh, 3));
   EXPECT_EQ(Point3(1, 1, 0), mesh.idvertex(4)->point);
+  // Relative indices count back from the last "v" line read so far.
+  GMesh relative;
+  StderrCapture err;
+  readText(relative, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\nv 1 1 0\nf -2/-2/-2 -3//-3 -1\n");
+  EXPECT_EQ("", err.text());
+  EXPECT_EQ("1 2 3", ring(relative, 1));
+  EXPECT_EQ("3 2 4", ring(relative, 2));
+  EXPECT_TRUE(relative.validate());
+}
+
+// Each refused face record is counted, whatever it reports; the counts start
+// again with every stream read.
+TEST(MeshFormat, refusedFacesAreCounted) {
+  GMesh mesh;
+  StderrCapture err;
+  readText(mesh,
+           "Vertex 1 0 0 0\nVertex 2 1 0 0\nVertex 3 0 1 0\nVertex 4 1 1 0\n"
+           "Face 1 1 2 3\n"
+           "Face 2 1 2 4\nFace 3 2 3 4\n"          // sides 1->2 and 2->3 are taken
+           "Face 4 1 2\nFace 5 1 4 1\nFace 6 1 9 2\n"  // too short, 1 twice, no vertex 9
+           "Face 7 3 2 4\nFace 1 2 1 4\n");          // made; id 1 in use
+  EXPECT_EQ(2, mesh.numFaces());
+  EXPECT_EQ(6, mesh.refusedFaces.total);
+  EXPECT_EQ(2, mesh.refusedFaces.sideTaken);
+  readText(mesh, "Face 8 1 3 4\n");
+  EXPECT_EQ(0, mesh.refusedFaces.total);
+  EXPECT_EQ(0, mesh.refusedFaces.sideTaken);
 }
 
 TEST(MeshFormat, illegalObjFacePrintsTheLine) {

@@ -281,3 +281,54 @@ TEST_F(MeshDebugLevel, ThreeValidatesAfterEveryFace) {
   m.centerSplitFace(m.idface(1));
   EXPECT_EQ(edit.text(), "");
 }
+
+// The first half-edge of v's list with head w, found by walking the list.
+static HEdge* walkList(Vertex* v, Vertex* w) {
+  for (HEdge* h : v->hedges)
+    if (h->vert == w) return h;
+  return nullptr;
+}
+
+// Queries and corners agree with walks of the lists, and the mesh is valid.
+static void expectListsAnswer(Mesh& m, const std::string& step) {
+  for (Vertex* v : m.vertices())
+    for (Vertex* w : m.vertices()) ASSERT_EQ(m.queryHEdge(v, w), walkList(v, w)) << step;
+  for (Face* f : m.faces())
+    for (HEdge* h : m.hedges(f)) ASSERT_EQ(m.corner(h->vert, f), h) << step;
+  EXPECT_TRUE(m.validate()) << step;
+}
+
+// A vertex of valence 300 (its list is indexed) through creation, removal
+// and every edit around it, with the extra checks of DEBUG=1 on: every
+// answer is the one the list gives, and the list keeps its order.
+TEST_F(MeshDebugLevel, HighValenceVertexAnswersLikeItsList) {
+  const int n = 300;
+  Mesh m;
+  for (int k = 2; k <= n + 1; k++) addFace(m, {1, k, k == n + 1 ? 2 : k + 1});
+  meshDebugLevel = 1;
+  StderrCapture capture;
+  Vertex* centre = m.idvertex(1);
+  Ids order;
+  for (Face* f : m.faces(centre)) order.push_back(f->id);
+  ASSERT_EQ(int(order.size()), n);
+  for (int i = 0; i < n; i++) ASSERT_EQ(order[i], n - i);  // newest first
+  expectListsAnswer(m, "built");
+  for (int id = 3; id <= n; id += 3) m.destroyFace(m.idface(id));
+  expectListsAnswer(m, "every third face destroyed");
+  Face* last = nullptr;
+  for (int k = 4; k <= n + 1; k += 3) last = addFace(m, {1, k, k == n + 1 ? 2 : k + 1});
+  expectListsAnswer(m, "faces made again");
+  EXPECT_EQ(*m.faces(centre).begin(), last);  // the newest face is on top
+  m.collapseEdge(edgeOf(m, 1, 50), centre);
+  expectListsAnswer(m, "spoke collapsed");
+  m.splitEdge(edgeOf(m, 1, 100), 0);
+  expectListsAnswer(m, "spoke split");
+  m.swapEdge(edgeOf(m, 1, 150));
+  expectListsAnswer(m, "spoke swapped");
+  m.splitVertex(centre, m.idvertex(200), m.idvertex(20), 0);
+  expectListsAnswer(m, "centre split");
+  EXPECT_EQ(capture.text(), "");
+  m.clear();
+  EXPECT_EQ(m.numVertices(), 0);
+  EXPECT_EQ(m.numEdges(), 0);
+}

@@ -3,6 +3,7 @@
 // do not parse, operations that are not legal here) are reported and skipped,
 // so the mesh stays valid whatever the input.
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -20,14 +21,6 @@ constexpr int kLineSkip = 9999;  // of a longer line, at most this much more is 
 
 bool startsWith(const char* s, const char* keyword) {
   return !std::strncmp(s, keyword, std::strlen(keyword));
-}
-
-// The half-edge of f pointing to v, or null when v is not on f.
-HEdge* cornerOf(Vertex* v, const Face* f) {
-  if (!v) return nullptr;
-  for (HEdge* h : meshiter::FaceRing<false>(f))
-    if (h->vert == v) return h;
-  return nullptr;
 }
 
 // Ids of new records must leave a next id (the mesh counts on id + 1), so
@@ -63,6 +56,44 @@ bool allExist(Vertex* const* vs, int n) {
   return true;
 }
 
+// The progress reports of the stream reader (see GMesh::readProgress).
+class ProgressReport {
+ public:
+  ProgressReport(const std::function<void(double)>& report, std::streambuf* sb) : report_(report), sb_(sb) {
+    if (!report_) return;
+    // The size of a stream that can seek; a pipe answers -1 and is not moved.
+    std::streampos pos = sb->pubseekoff(0, std::ios::cur, std::ios::in);
+    if (pos == std::streampos(-1)) return;
+    std::streampos end = sb->pubseekoff(0, std::ios::end, std::ios::in);
+    if (sb->pubseekpos(pos, std::ios::in) == pos && end != std::streampos(-1)) size_ = double(end);
+  }
+  void line() {
+    if (report_ && ++lines_ % kLines == 0) checkpoint();
+  }
+  void finish() {
+    if (report_) report_(1.0);
+  }
+
+ private:
+  static constexpr long kLines = 65536;
+  void checkpoint() {
+    if (size_ > 0) {
+      std::streampos pos = sb_->pubseekoff(0, std::ios::cur, std::ios::in);
+      double fraction = pos == std::streampos(-1) ? 0 : std::min(1.0, double(pos) / size_);
+      if (fraction < last_ + 0.05) return;
+      last_ = fraction;
+      report_(fraction);
+    } else if (lines_ % (16 * kLines) == 0) {
+      report_(-1.0);
+    }
+  }
+  const std::function<void(double)>& report_;
+  std::streambuf* sb_;
+  double size_ = 0;  // 0 when unknown
+  double last_ = 0;
+  long lines_ = 0;
+};
+
 }  // namespace
 
 void GMesh::read(char* line) {
@@ -88,7 +119,7 @@ void GMesh::read(char* line) {
     }
     readVertexRecord(ints[0], p, attributes);
   } else if (startsWith(str, "Face ")) {
-    readFaceRecord(line + 5, false, str, attributes);
+    if (!readFaceRecord(line + 5, false, str, attributes)) refusedFaces.total++;
   } else if (startsWith(str, "Corner ")) {
     readCorner(str, attributes);
   } else if (startsWith(str, "Edge ")) {
@@ -102,7 +133,7 @@ void GMesh::read(char* line) {
     }
     readVertexRecord(id, p, attributes);
   } else if (startsWith(str, "f ")) {
-    readFaceRecord(line + 2, true, str, attributes);
+    if (!readFaceRecord(line + 2, true, str, attributes)) refusedFaces.total++;
   } else if (startsWith(str, "vt ")) {
     // texture coordinates are not kept
   } else if (startsWith(str, "MVertex ")) {
@@ -131,9 +162,10 @@ void GMesh::readVertexRecord(int id, const double p[3], const char* attributes) 
 }
 
 // "Face fi v1 v2 ..." (obj false) or "f v1 v2 ..." (obj true, s after the
-// keyword). A malformed vertex token is dropped; a malformed face id drops
-// the record.
-void GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attributes) {
+// keyword, where an id -k counts back from the last "v" line). A malformed
+// vertex token is dropped; a malformed face id drops the record. False when
+// no face was made.
+bool GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attributes) {
   int fi = obj ? nextObjFaceId++ : -1;
   va_.clear();
   bool missing = false;
@@ -145,11 +177,13 @@ void GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attri
     if (status == TokenStatus::badEnd) warnOnce("assertw1(!*s || isspace(*s))");
     if (status == TokenStatus::outOfRange) idLeavesANextId(INT_MAX);
     if (fi < 0) {
-      if (status != TokenStatus::ok) return;
+      if (status != TokenStatus::ok) return false;
       fi = id;
       continue;
     }
     if (status != TokenStatus::ok) continue;
+    // -k is the k-th last "v" vertex; one before the first names no vertex.
+    if (id < 0) id = std::max(0, nextObjVertexId + id);
     Vertex* v = idvertex(id);
     missing = missing || !v;
     va_.push(v);
@@ -157,28 +191,37 @@ void GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attri
   Array<Vertex*>& va = va_;
   if (va.num() < 3) {
     assertw1(va.num()>=3);
-    return;
+    return false;
   }
   if (missing) {
     allExist(va.begin(), va.num());
-    return;
+    return false;
   }
-  if (!legalCreateFace(va)) {
-    assertw1(legalCreateFace(va));
+  // Two kinds of illegal ring: a vertex listed twice, or a directed side
+  // that another face already uses.
+  bool repeats = ringRepeatsVertex(va);
+  if (repeats || !ringSidesFree(va)) {
+    if (repeats) {
+      warnOnce("GMesh::read: face lists a vertex twice");
+    } else {
+      warnOnce("assertw1(legalCreateFace(va))");
+      refusedFaces.sideTaken++;
+    }
     if (obj) {
       std::printf("illegal line: %s\n", str);
       std::fflush(stdout);
     }
-    return;
+    return false;
   }
   if (fi == 0) fi = nextFaceId;
-  if (!idLeavesANextId(fi)) return;
+  if (!idLeavesANextId(fi)) return false;
   if (idface(fi)) {
     warnOnce("GMesh::read: face id in use");
-    return;
+    return false;
   }
   Face* f = createFace(fi, va);
   if (attributes) replaceString(f->string, attributes);
+  return true;
 }
 
 void GMesh::readCorner(const char* str, const char* attributes) {
@@ -269,7 +312,7 @@ void GMesh::readOperation(const char* str) {
       reportAssertion(-1, "assertv(queryEdge(v,w))", __FILE__, __LINE__);
       return;
     }
-    if (!replayableCollapse(e, vs[0])) {
+    if (!replayableCollapse(e)) {
       reportAssertion(-1, "assertx(legalEdgeCollapse(e))", __FILE__, __LINE__);
       return;
     }
@@ -333,16 +376,10 @@ void GMesh::cannotParse(const char* str) {
     std::fprintf(stderr, "str = %s\n", str);
 }
 
-// The faces of e are triangles, vs and the other end share no face but
-// those of e, and the Mesh test of the link condition holds.
-bool GMesh::replayableCollapse(Edge* e, Vertex* vs) const {
+// The faces of e are triangles and the Mesh test holds.
+bool GMesh::replayableCollapse(Edge* e) const {
   for (Face* f : faces(e))
     if (!isTriangle(f)) return false;
-  Vertex* vt = oppVertex(vs, e);
-  for (Face* f : faces(vt)) {
-    if (f == face1(e) || f == face2(e)) continue;
-    if (cornerOf(vs, f)) return false;
-  }
   return legalEdgeCollapse(e);
 }
 
@@ -402,9 +439,12 @@ bool GMesh::replayableVertexSplit(Vertex* v, Vertex* vs1, Vertex* vs2) const {
   return true;
 }
 
-void GMesh::read(std::istream& is) {
+void GMesh::read(std::istream& is) { read(is, "", 0); }
+
+void GMesh::read(std::istream& is, const char* start, int startLength) {
   nextObjVertexId = 1;
   nextObjFaceId = 1;
+  refusedFaces = RefusedFaces();
   if (!nedges) nextEdgeId = 1;  // keep edge ids unique when adding to a mesh
   is.clear();
   std::streambuf* sb = is.rdbuf();
@@ -416,12 +456,21 @@ void GMesh::read(std::istream& is) {
     return;
   }
   constexpr int eof = std::char_traits<char>::eof();
+  ProgressReport progress(readProgress, sb);
   char line[kLineSize];
+  if (startLength < 0) startLength = 0;
+  if (startLength > kLineSize - 1) startLength = kLineSize - 1;
   for (;;) {
     int c;
-    while ((c = sb->sgetc()) != eof && std::isspace(c)) sb->sbumpc();
-    if (c == eof) break;
     int n = 0;
+    if (startLength) {  // the first line begins with start
+      std::memcpy(line, start, size_t(startLength));
+      n = startLength;
+      startLength = 0;
+    } else {
+      while ((c = sb->sgetc()) != eof && std::isspace(c)) sb->sbumpc();
+      if (c == eof) break;
+    }
     while (n < kLineSize - 1 && (c = sb->sgetc()) != eof && c != '\n') {
       line[n++] = char(c);
       sb->sbumpc();
@@ -433,7 +482,9 @@ void GMesh::read(std::istream& is) {
       if (c == eof || c == '\n') break;
     }
     read(line);
+    progress.line();
   }
   if (sb->sgetc() == eof) is.setstate(std::ios::eofbit);
   if (meshDebugLevel >= 1) validate();
+  progress.finish();
 }

@@ -43,7 +43,7 @@ BMapBase::Node* BMapBase::nextNode(const Node* n, int& bucket) const {
 
 void BMapBase::linkFront(std::uintptr_t key, std::uintptr_t value) {
   Node* n = static_cast<Node*>(nodePool.alloc());
-  Node*& head = b[key % std::uintptr_t(isize)];
+  Node*& head = b[bucketOf(key, isize)];
   n->key = key;
   n->value = value;
   n->next = head;
@@ -73,9 +73,9 @@ bool BMapBase::addRaw(std::uintptr_t key, std::uintptr_t value) {
   return true;
 }
 
-bool BMapBase::removeRaw(std::uintptr_t key, std::uintptr_t* value) {
+bool BMapBase::removeRaw(std::uintptr_t key, std::uintptr_t* value, bool shrink) {
   if (!b) return false;
-  Node** link = &b[key % std::uintptr_t(isize)];
+  Node** link = &b[bucketOf(key, isize)];
   for (; *link; link = &(*link)->next)
     if ((*link)->key == key) break;
   Node* n = *link;
@@ -84,7 +84,7 @@ bool BMapBase::removeRaw(std::uintptr_t key, std::uintptr_t* value) {
   *value = n->value;
   nodePool.free(n);
   inum--;
-  if (inum <= isize / 2 && isize > 5) rebuild((isize - 3) / 5 + 1);
+  if (shrink && inum <= isize / 2 && isize > 5) rebuild((isize - 3) / 5 + 1);
   if (inum == 0) clear();
   return true;
 }
@@ -101,7 +101,7 @@ void BMapBase::rebuild(int newsize) {
   for (int i = 0; i < isize; i++) {
     for (Node* n = b[i]; n;) {
       Node* next = n->next;
-      Node*& head = nb[n->key % std::uintptr_t(newsize)];
+      Node*& head = nb[bucketOf(n->key, newsize)];
       n->next = head;
       head = n;
       n = next;

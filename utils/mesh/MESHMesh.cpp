@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <climits>
 
+#include "utils/mesh/MeshLongLists.h"
+
 int meshDebugLevel = getenvInt("DEBUG");
 
 Mesh::Mesh() = default;
 
+// Here the slots are Mesh's own, so the records are released directly.
 Mesh::~Mesh() {
-  clear();
-  id2vertex.clear();
-  id2face.clear();
-  id2edge.clear();
+  if (meshDebugLevel >= 1) validate();
+  releaseRecords();
 }
 
 // ---- creation and destruction
@@ -89,6 +90,7 @@ void Mesh::destroyVertex(Vertex* v) {
   assertx(id2vertex.remove(v->id));
   if (nextVertexId - 1 == v->id) nextVertexId--;
   delete[] v->string;
+  if (longLists_) longLists_->forget(v);
   v->hedges.clear();
   delete v;
 }
@@ -108,8 +110,12 @@ void Mesh::clear() {
 void Mesh::enterHEdge(HEdge* he, Vertex* v1) {
   Vertex* v2 = he->vert;
   BStack<HEdge*>& stack = v1->hedges;
-  if (meshDebugLevel >= 1) assertx(!queryHEdge(v1,v2) && !stack.contains(he));
+  // he's head is v2, so a list holding he answers the query: the query alone
+  // decides the check.
+  if (meshDebugLevel >= 1 && queryHEdge(v1, v2))
+    reportAssertion(-1, "assertx(!queryHEdge(v1,v2) && !stack.contains(he))", __FILE__, __LINE__);
   stack.push(he);
+  if (longLists_) longLists_->pushed(v1);
   HEdge* hes = queryHEdge(v2, v1);
   he->sym = hes;
   if (hes) {
@@ -129,7 +135,6 @@ void Mesh::enterHEdge(HEdge* he, Vertex* v1) {
 
 void Mesh::removeHEdge(HEdge* he, Vertex* v1) {
   Vertex* v2 = he->vert;
-  BStack<HEdge*>& stack = v1->hedges;
   if (meshDebugLevel >= 1) {
     assertx(he==queryHEdge(v1,v2));
     assertx(he->sym==queryHEdge(v2,v1));
@@ -144,7 +149,28 @@ void Mesh::removeHEdge(HEdge* he, Vertex* v1) {
     delete[] e->string;
     delete e;
   }
-  assertx(stack.remove(he));
+  if (!unlinkHEdge(v1, he)) reportAssertion(-1, "assertx(stack.remove(he))", __FILE__, __LINE__);
+}
+
+LongLists& Mesh::longLists() const {
+  if (!longLists_) longLists_ = new LongLists;
+  return *longLists_;
+}
+
+HEdge* Mesh::queryLongList(Vertex* v1, Vertex* v2) const { return longLists().find(v1, v2); }
+
+bool Mesh::unlinkHEdge(Vertex* v, HEdge* h) {
+  if (longLists_ && longLists_->indexes(v)) return longLists_->remove(v, h);
+  int steps = 0;
+  const BStackBase::Node* pred = nullptr;
+  for (const BStackBase::Node* n = v->hedges.topNode(); n; pred = n, n = n->next) {
+    if (n->data == h) {
+      v->hedges.removeAfter(pred);
+      return true;
+    }
+    if (++steps == kShortList && n->next) return longLists().remove(v, h);
+  }
+  return false;
 }
 
 // ---- queries
@@ -204,9 +230,18 @@ Face* Mesh::oppFace(Face* f, Edge* e) const {
   return nullptr;
 }
 
+// Through v's list; past a short list, through f's ring, which holds v once.
 HEdge* Mesh::corner(Vertex* v, Face* f) const {
-  for (HEdge* h : v->hedges)
+  int steps = 0;
+  for (const BStackBase::Node* n = v->hedges.topNode(); n; n = n->next) {
+    HEdge* h = static_cast<HEdge*>(n->data);
     if (h->prev->face == f) return h->prev;
+    if (++steps == kShortList && n->next) {
+      for (HEdge* c : hedges(f))
+        if (c->vert == v) return c;
+      break;
+    }
+  }
   assertnever(Face not adjacent to Vertex);
   return nullptr;
 }
@@ -274,15 +309,20 @@ void Mesh::faceVertices(const Face* f, Array<Vertex*>& va) const {
 
 bool Mesh::legalCreateFace(const Array<Vertex*>& va) const {
   assertx(va.num()>=3);
+  if (va.num() < 3) return false;
+  return !ringRepeatsVertex(va) && ringSidesFree(va);
+}
+
+bool Mesh::ringRepeatsVertex(const Array<Vertex*>& va) const {
+  if (va.num() == 3) return va[0] == va[1] || va[1] == va[2] || va[0] == va[2];
+  BMap<Vertex*, int> set;
+  for (Vertex* v : va)
+    if (!set.add(v)) return true;
+  return false;
+}
+
+bool Mesh::ringSidesFree(const Array<Vertex*>& va) const {
   int n = va.num();
-  if (n < 3) return false;
-  if (n == 3) {
-    if (va[0] == va[1] || va[1] == va[2] || va[0] == va[2]) return false;
-  } else {
-    BMap<Vertex*, int> set;
-    for (Vertex* v : va)
-      if (!set.add(v)) return false;
-  }
   for (int i = 0; i < n; i++)
     if (queryHEdge(va[(i + n - 1) % n], va[i])) return false;
   return true;
@@ -323,17 +363,18 @@ EdgesByVertices::Iterator& EdgesByVertices::Iterator::operator++() {
 // what a single-precision number holds exactly) are flagged once; they are
 // still ordered. Ids are unique, so any ordering by id gives the same walk:
 // dense ids are placed by index in linear time, others are sorted.
+enum class IdWarning { vertices, others, none };
 template <typename T, typename Range>
-static meshiter::OrderedWalk<T> orderById(const Range& range, int n, bool isVertex) {
+static meshiter::OrderedWalk<T> orderById(const Range& range, int n, IdWarning warning) {
   Array<T*> items;
   items.setSizeExact(n);
   items.clear();
   int minId = INT_MAX, maxId = INT_MIN;
   for (T* x : range) {
     int vi = x->id, fi = x->id;
-    if (isVertex)
+    if (warning == IdWarning::vertices)
       assertw1(vi<(1<<23));
-    else
+    else if (warning == IdWarning::others)
       assertw1(fi<(1<<23));
     items.push(x);
     minId = std::min(minId, x->id);
@@ -362,13 +403,13 @@ static meshiter::OrderedWalk<T> orderById(const Range& range, int n, bool isVert
 }
 
 meshiter::OrderedWalk<Vertex> Mesh::orderedVertices() const {
-  return orderById<Vertex>(vertices(), numVertices(), true);
+  return orderById<Vertex>(vertices(), numVertices(), IdWarning::vertices);
 }
 
-meshiter::OrderedWalk<Face> Mesh::orderedFaces() const { return orderById<Face>(faces(), numFaces(), false); }
+meshiter::OrderedWalk<Face> Mesh::orderedFaces() const { return orderById<Face>(faces(), numFaces(), IdWarning::others); }
 
 meshiter::OrderedWalk<Edge> Mesh::orderedEdges() const {
-  return orderById<Edge>(edgesByVertices(), numEdges(), false);
+  return orderById<Edge>(edgesByVertices(), numEdges(), IdWarning::others);
 }
 
 // New ids never exceed old ones and go out in increasing order, so no entry
@@ -395,4 +436,58 @@ void Mesh::renumber() {
     id2edge.enter(e->id, e);
   }
   nextEdgeId = i + 1;
+}
+
+// The pools reuse freed records last-in first-out. Each record of a mesh read
+// from a file came from its pool in the order of the ids, so releasing the
+// records in decreasing id order, each ring backwards with its edges, list
+// nodes and map nodes where creating the face made them, gives them back in
+// the reverse of the order they came: the next mesh read gets the same
+// memory in the same order, even while other meshes keep the pools from
+// being wholly free. (A half-edge's list node goes here when it is on top of
+// its list, as it is for a mesh built face by face; the rest go with their
+// vertex.)
+void Mesh::releaseRecords() {
+  delete longLists_;
+  longLists_ = nullptr;
+  meshiter::OrderedWalk<Face> fa = orderById<Face>(faces(), numFaces(), IdWarning::none);
+  for (int i = fa.num() - 1; i >= 0; i--) {
+    Face* f = fa.array()[i];
+    HEdge* last = f->herep;  // the last half-edge made for the ring
+    Vertex* firstTail = last->vert;  // the tail of the first, once last is gone
+    HEdge* h = last;
+    do {
+      HEdge* prev = h->prev;
+      BStack<HEdge*>& list = (prev == last ? firstTail : prev->vert)->hedges;  // h leaves its tail
+      if (!list.empty() && list.top() == h) list.pop();
+      if (h->sym) {
+        h->sym->sym = nullptr;  // the edge goes with the other side
+      } else {
+        id2edge.removeWithoutShrinking(h->edge->id);
+        delete[] h->edge->string;
+        delete h->edge;
+      }
+      delete[] h->string;
+      delete h;
+      h = prev;
+    } while (h != last);
+    id2face.removeWithoutShrinking(f->id);
+    delete[] f->string;
+    delete f;
+  }
+  meshiter::OrderedWalk<Vertex> va = orderById<Vertex>(vertices(), numVertices(), IdWarning::none);
+  for (int i = va.num() - 1; i >= 0; i--) {
+    Vertex* v = va.array()[i];
+    v->hedges.clear();
+    id2vertex.removeWithoutShrinking(v->id);
+    delete[] v->string;
+    delete v;
+  }
+  id2face.clear();
+  id2edge.clear();
+  id2vertex.clear();
+  nextVertexId = 1;
+  nextFaceId = 1;
+  nextEdgeId = 1;
+  nedges = 0;
 }

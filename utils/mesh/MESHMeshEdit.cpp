@@ -79,6 +79,9 @@ void Mesh::moveCorner(HEdge* c, Vertex* from, Vertex* to) {
 
 // ---- legality
 
+// Besides the link condition (no common neighbour but the side vertices),
+// no face other than e's own may hold both ends: the collapse would give it
+// the kept vertex twice (a polygon on which the ends are not adjacent).
 bool Mesh::legalEdgeCollapse(Edge* e) const {
   Vertex* v1 = vertex1(e);
   Vertex* v2 = vertex2(e);
@@ -87,6 +90,11 @@ bool Mesh::legalEdgeCollapse(Edge* e) const {
   for (Vertex* w : neighbours(v2)) {
     if (w == v1 || w == o1 || w == o2) continue;
     if (queryEdge(w, v1)) return false;
+  }
+  for (Face* f : faces(v2)) {
+    if (f == face1(e) || f == face2(e)) continue;
+    for (Vertex* w : vertices(f))
+      if (w == v1) return false;
   }
   return true;
 }

@@ -4,12 +4,7 @@
 
 int poolDebugLevel = getenvInt("DEBUG");
 
-void Pool::allocChunk() {
-  assertx(!h);
-  carveChunk(nullptr);
-}
-
-bool Pool::carveChunk(Link* rest) {
+bool Pool::carveChunk() {
   int nelem = elementsPerChunk();
   assertx(nelem>0);
   if (nelem <= 0) return false;
@@ -17,25 +12,45 @@ bool Pool::carveChunk(Link* rest) {
   char* chunk = static_cast<char*>(reallocChecked(nullptr, kChunkSize));
   if (!chunk) return false;
   Link* link = reinterpret_cast<Link*>(chunk + kLinkOffset);
-  link->next = chunkh;
-  chunkh = link;
-  char* last = chunk + (nelem - 1) * esize;
-  for (char* p = chunk; p < last; p += esize) reinterpret_cast<Link*>(p)->next = reinterpret_cast<Link*>(p + esize);
-  reinterpret_cast<Link*>(last)->next = rest;
-  h = reinterpret_cast<Link*>(chunk);
+  link->next = nullptr;
+  if (newest)
+    newest->next = link;
+  else
+    oldest = link;
+  newest = link;
   nalloc += nelem;
   nfree += nelem;
   return true;
 }
 
+void* Pool::allocFresh() {
+  assertx(!h);
+  if (fresh == freshEnd) {
+    Link* next = freshLink ? freshLink->next : oldest;
+    if (!next) {
+      if (!carveChunk()) return nullptr;
+      next = newest;
+    }
+    freshLink = next;
+    fresh = chunkOf(next);
+    freshEnd = fresh + elementsPerChunk() * esize;
+  }
+  void* r = fresh;
+  fresh += esize;
+  nfree--;
+  return r;
+}
+
 void Pool::reserve(int n) {
   while (nfree < n)
-    if (!carveChunk(h)) return;
+    if (!carveChunk()) return;
 }
 
 int Pool::numFree() const {
   int n = 0;
   for (Link* l = h; l; l = l->next) n++;
+  n += int((freshEnd - fresh) / std::ptrdiff_t(esize));
+  for (Link* link = freshLink ? freshLink->next : oldest; link; link = link->next) n += elementsPerChunk();
   return n;
 }
 
@@ -45,13 +60,13 @@ Pool::~Pool() {
     writeToError("Pool %-20s: %6d/%-6d elements outstanding%s\n", name, nalloc - nfree, nalloc,
                  nfree != nalloc ? " **" : "");
   if (nfree != nalloc) return;  // elements in use stay valid until the process ends
-  for (Link* link = chunkh; link;) {
-    Link* older = link->next;
-    std::free(reinterpret_cast<char*>(link) - kLinkOffset);
-    link = older;
+  for (Link* link = oldest; link;) {
+    Link* newer = link->next;
+    std::free(chunkOf(link));
+    link = newer;
   }
-  h = nullptr;
-  chunkh = nullptr;
+  startOver();
+  oldest = newest = nullptr;
 }
 
 void* Pool::allocOdd(std::size_t size) {

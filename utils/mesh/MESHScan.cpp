@@ -135,6 +135,8 @@ char* scanFaceToken(char* s, bool slashes, int& value, TokenStatus& status) {
   }
   long long v = 0;
   bool fits = true;
+  bool negative = slashes && *s == '-' && isDigit(s[1]);
+  if (negative) s++;
   char* start = s;
   for (; isDigit(*s); s++) {
     v = v * 10 + (*s - '0');
@@ -144,7 +146,7 @@ char* scanFaceToken(char* s, bool slashes, int& value, TokenStatus& status) {
     }
   }
   if (slashes && s != start && *s == '/') {
-    while (*s == '/' || isDigit(*s)) *s++ = ' ';
+    while (*s == '/' || *s == '-' || isDigit(*s)) *s++ = ' ';
   }
   if (s == start || (*s && !isBlank(*s))) {
     while (*s && !isBlank(*s)) s++;
@@ -152,6 +154,6 @@ char* scanFaceToken(char* s, bool slashes, int& value, TokenStatus& status) {
     return s;
   }
   status = fits ? TokenStatus::ok : TokenStatus::outOfRange;
-  value = int(v);
+  value = int(negative ? -v : v);
   return s;
 }

@@ -13,7 +13,10 @@ void ViewerMesh::load(std::istream& is) {
   clearMesh();
   MeshHeader header;
   readMeshHeader(is, header, meshColor);
-  read(is);
+  if (header.kind == MeshHeader::Kind::colours)
+    read(is);
+  else
+    read(is, header.start, header.startLength);
   if (header.kind == MeshHeader::Kind::pmeshLite) renumber();
   if (header.kind == MeshHeader::Kind::colours) {
     // Vertices past the end of the list keep their colour.
@@ -121,7 +124,16 @@ void ViewerMesh::removeVertices(const Array<Vertex*>& va) {
   for (Vertex* v : va) removeVertex(v);
 }
 
-void ViewerMesh::clearMesh() { clear(); }
+// Without a record stream GMesh's slots 1 and 2 do only Mesh's work, so the
+// records can go all at once.
+void ViewerMesh::clearMesh() {
+  if (recordStream) {
+    clear();
+    return;
+  }
+  if (meshDebugLevel >= 1) validate();
+  releaseRecords();
+}
 
 void ViewerMesh::transformMesh(const Matrix4& m) {
   transform(m);
