@@ -37,7 +37,7 @@ const char* chooseInMeshes(const char* prompt, const char* pattern) {
   return chooseFile(prompt, pattern, start, 0);
 }
 
-NameMemory meshMemory, meshTextureMemory, inventorMemory, dotsMemory, curveMemory, rereadCurveMemory;
+NameMemory meshMemory, meshTextureMemory, inventorMemory, dotsMemory, curveMemory, rereadCurveMemory, pictureMemory;
 
 }  // namespace
 
@@ -90,6 +90,11 @@ void readSceneCommand(Fl_Widget* menuBar, void*) {
 
 void writeSceneCommand(Fl_Widget* menuBar, void*) {
   if (const char* name = chooseInMeshes("Scene name?", "*.sc")) viewerOf(menuBar)->scene.writeScene(name);
+}
+
+void savePictureCommand(Fl_Widget* menuBar, void*) {
+  if (const char* name = chooseRemembered("Picture name?", "*.png", pictureMemory))
+    viewerOf(menuBar)->savePicture(name);
 }
 
 void flatShadingCommand(Fl_Widget* menuBar, void*) {

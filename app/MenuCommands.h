@@ -28,6 +28,8 @@ void readCurveCommand(Fl_Widget* menuBar, void*);
 void rereadCurveCommand(Fl_Widget* menuBar, void*);
 void readSceneCommand(Fl_Widget* menuBar, void*);
 void writeSceneCommand(Fl_Widget* menuBar, void*);
+// Writes the view as drawn to a PNG file; remembers the last name ("./").
+void savePictureCommand(Fl_Widget* menuBar, void*);
 
 // View.
 void flatShadingCommand(Fl_Widget* menuBar, void*);

@@ -1,7 +1,9 @@
 #include "app/ViewerWindow.h"
 
 #include <FL/Fl.H>
+#include <FL/filename.H>
 #include <FL/gl.h>
+#include <FL/x.H>
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "gl/GLCaps.h"
 #include "scene/CameraSteps.h"
 #include "scene/PlainFrame.h"
+#include "scene/PngWriter.h"
 #include "scene/RecordMotion.h"
 #include "utils/Mesh_ViewerMesh.h"
 
@@ -73,28 +76,83 @@ void ViewerWindow::rebuildShadowMap() {
   shadowMap.build();
 }
 
+template <typename Read>
+void ViewerWindow::runRead(const char* name, const char* shown, Read read) {
+  if (reading_) {
+    std::cerr << "Still reading " << readingName_ << "; not read: " << name << '\n';
+    return;
+  }
+  reading_ = true;
+  readingName_ = name;
+  scene.readProgress = [this](double fraction) { showProgress(fraction); };
+  read();
+  scene.readProgress = nullptr;
+  reading_ = false;
+  if (readPercent_ >= 0) {
+    readPercent_ = -1;
+    if (Fl_Window* top = top_window()) top->cursor(FL_CURSOR_DEFAULT);
+  }
+  if (shown) shownName_ = fl_filename_name(shown);
+  updateTitle();
+}
+
+// The reader reports after every 65 536 lines at the earliest; a first report
+// at a fraction that puts the whole file beyond kLongReadLines starts the
+// display.
+void ViewerWindow::showProgress(double fraction) {
+  if (readPercent_ < 0) {
+    if (fraction <= 0 || fraction >= 1 || 65536 / fraction < kLongReadLines) return;
+    if (Fl_Window* top = top_window()) top->cursor(FL_CURSOR_WAIT);
+  }
+  readPercent_ = fraction >= 1 ? 100 : int(fraction * 100);
+  updateTitle();
+  // Inside a draw only the title and the pointer go out; elsewhere the
+  // toolkit handles what has come meanwhile, the view drawing nothing while
+  // its meshes are half read.
+  if (drawing_)
+    XFlush(fl_display);
+  else
+    Fl::check();
+}
+
+void ViewerWindow::updateTitle() {
+  std::string title = "Mesh viewer";
+  if (!shownName_.empty()) title += " - " + shownName_;
+  if (readPercent_ >= 0)
+    title += " - reading " + std::string(fl_filename_name(readingName_.c_str())) + ": " +
+             std::to_string(readPercent_) + "%";
+  if (Fl_Window* top = top_window())
+    if (!top->label() || title != top->label()) top->copy_label(title.c_str());
+}
+
 void ViewerWindow::readMesh(const char* name, bool additional) {
-  makeContextCurrent();
-  scene.readMesh(name, additional);
-  if (scene.currentIndex >= 0) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
+  runRead(name, name, [&] {
+    makeContextCurrent();
+    scene.readMesh(name, additional);
+    if (scene.currentIndex >= 0) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
+  });
   redraw();
 }
 
 void ViewerWindow::readMeshTexture(const char* name, bool additional) {
-  makeContextCurrent();
-  scene.readMeshTexture(name, additional);
-  if (scene.currentIndex >= 0) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
+  runRead(name, name, [&] {
+    makeContextCurrent();
+    scene.readMeshTexture(name, additional);
+    if (scene.currentIndex >= 0) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
+  });
   redraw();
 }
 
 void ViewerWindow::readScene(const char* name) {
-  makeContextCurrent();
-  scene.readScene(name);
-  // New lights and a new scene box: the depth images are made anew.
-  shadowMap.computeSize();
-  rebuildShadowMap();
-  flags.perVertexColor = false;
-  dotSize = 0.01 * scene.sceneExtent.x;
+  runRead(name, name, [&] {
+    makeContextCurrent();
+    scene.readScene(name);
+    // New lights and a new scene box: the depth images are made anew.
+    shadowMap.computeSize();
+    rebuildShadowMap();
+    flags.perVertexColor = false;
+    dotSize = 0.01 * scene.sceneExtent.x;
+  });
 }
 
 void ViewerWindow::readCurve(const char* name, bool append) {
@@ -105,8 +163,10 @@ void ViewerWindow::readCurve(const char* name, bool append) {
 }
 
 void ViewerWindow::readInventor(const char* name) {
-  makeContextCurrent();
-  scene.readMesh(name, true);
+  runRead(name, name, [&] {
+    makeContextCurrent();
+    scene.readMesh(name, true);
+  });
   redraw();
 }
 
@@ -144,6 +204,39 @@ void ViewerWindow::frameRecords(int first) {
   if (sum < 0.001) sum = 0.001;
   keyTranslationStep = sum / 30;
   dotSize = 0.05 * sum / 3;
+}
+
+std::vector<unsigned char> ViewerWindow::renderedPixels() {
+  std::vector<unsigned char> rgb;
+  if (!shown() || reading_) return rgb;
+  make_current();
+  draw();
+  glFinish();
+  const int width = w(), height = h();
+  std::vector<unsigned char> rgba(std::size_t(width) * std::size_t(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  rgb.resize(std::size_t(width) * std::size_t(height) * 3);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* from = rgba.data() + std::size_t(height - 1 - y) * std::size_t(width) * 4;
+    unsigned char* to = rgb.data() + std::size_t(y) * std::size_t(width) * 3;
+    for (int x = 0; x < width; ++x, from += 4, to += 3) {
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+    }
+  }
+  return rgb;
+}
+
+bool ViewerWindow::savePicture(const char* name) {
+  const std::vector<unsigned char> rgb = renderedPixels();
+  if (rgb.empty()) {
+    std::cerr << "Picture not written to " << name << ": the view is not shown\n";
+    return false;
+  }
+  return writePng(name, w(), h(), 3, rgb.data());
 }
 
 void ViewerWindow::readDots(const char* name) {
@@ -204,7 +297,15 @@ Point2 ViewerWindow::normalizedPosition(int x, int y) const {
 
 // --- Drawing ---
 
+void ViewerWindow::readStartFiles(void* view) {
+  ViewerWindow* viewer = static_cast<ViewerWindow*>(view);
+  viewer->readFiles(viewer->startFiles);
+}
+
 void ViewerWindow::draw() {
+  // A read that handles events meanwhile leaves its meshes half built.
+  if (reading_) return;
+  drawing_ = true;
   if (!firstDrawDone) {
     glCaps.probe();
     glCaps.configure(false);
@@ -213,8 +314,13 @@ void ViewerWindow::draw() {
       static char defaultScene[1024];
       std::snprintf(defaultScene, sizeof defaultScene, "%s%s", "./", "meshes/room.sc");
       readScene(defaultScene);
+      // The default scene is what the bare title stands for.
+      shownName_.clear();
+      updateTitle();
     } else {
-      readFiles(startFiles);
+      // Read once the first frame is out, where a long read can show its
+      // progress and keep the window answering.
+      Fl::add_timeout(0, readStartFiles, this);
     }
   }
   // The second click marker follows the camera.
@@ -227,6 +333,7 @@ void ViewerWindow::draw() {
     drawPlainFrame(scene, flags);
   drawOverlays();
   drawFrameOverlays(scene, flags);
+  drawing_ = false;
 }
 
 void ViewerWindow::drawOverlays() {

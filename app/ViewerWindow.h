@@ -51,8 +51,25 @@ class ViewerWindow : public Fl_Gl_Window {
   // box centre, the key step and the dot size from its size. Records without
   // vertices do not count; with none left the camera stays.
   void frameRecords(int first);
-  // Files the first draw reads in place of the default scene.
+  // Files read right after the first draw, in place of the default scene.
   std::vector<std::string> startFiles;
+
+  // The main window's title: "Mesh viewer", "Mesh viewer - NAME" once NAME (a
+  // scene, or the last mesh read) is shown, with the percentage read while a
+  // long mesh file is read.
+  void updateTitle();
+  const std::string& shownName() const { return shownName_; }
+  // The percentage a long read shows, -1 while none is shown.
+  int readPercent() const { return readPercent_; }
+  // A mesh file of more lines than this shows the busy pointer and its
+  // progress in the title while it is read.
+  static constexpr double kLongReadLines = 200000;
+
+  // Draws the frame as the view shows it (the DUro and the overlays
+  // included) and writes it as an RGB PNG of the view's size; an old file of
+  // the name stays as it was unless the whole picture was written. False
+  // (with a line on standard error) when nothing was written.
+  bool savePicture(const char* name);
 
   // Replaces the dots by a dots file's content.
   void readDots(const char* name);
@@ -115,4 +132,21 @@ class ViewerWindow : public Fl_Gl_Window {
   int handleWheel(int steps);
   // A drop: the files of the dropped text, read as readFiles does.
   int handleDrop(const char* text);
+  // The frame as draw() leaves it, drawn again into the back buffer and read
+  // from there, RGB rows top first.
+  std::vector<unsigned char> renderedPixels();
+  // Runs one read of `name`: the progress of a long mesh read shows in the
+  // title and the pointer, and the events that arrive meanwhile are handled
+  // (a read they ask for is refused until this one ends). `shown` is the
+  // name the title shows afterwards; null keeps the one shown.
+  template <typename Read>
+  void runRead(const char* name, const char* shown, Read read);
+  void showProgress(double fraction);
+  static void readStartFiles(void* view);
+
+  std::string shownName_;    // base name of what the title names
+  std::string readingName_;  // the file being read
+  int readPercent_ = -1;
+  bool reading_ = false;
+  bool drawing_ = false;
 };

@@ -22,6 +22,13 @@ void openOrReport(std::ifstream& is, const char* name) {
 
 void storeBox(MeshRecord& r) { r.bboxCentre = r.mesh->boundingBox(r.bboxExtent); }
 
+// Reads the stream into the mesh with the progress reports handed on.
+void loadReporting(ViewerMesh& mesh, std::istream& is, const std::function<void(double)>& progress) {
+  mesh.readProgress = progress;
+  mesh.load(is);
+  mesh.readProgress = nullptr;
+}
+
 }  // namespace
 
 void SceneView::readMesh(const char* name, bool additional) {
@@ -32,7 +39,7 @@ void SceneView::readMesh(const char* name, bool additional) {
   if (is.is_open() && isImportedMeshName(name))
     importMeshReporting(name, *r.mesh);
   else
-    r.mesh->load(is);
+    loadReporting(*r.mesh, is, readProgress);
   r.appearance->buildVertexArrays();
   std::snprintf(r.name, sizeof r.name, "%s", name);
   r.color = r.mesh->meshColor;
@@ -65,7 +72,7 @@ void SceneView::loadMeshTexture(const char* name, bool additional) {
   if (imported && is.is_open())
     importMeshReporting(name, *r.mesh);
   else
-    r.mesh->load(is);
+    loadReporting(*r.mesh, is, readProgress);
   r.appearance->readTextureFile(files.texture);
   r.transform = Matrix4::identity();
   r.color = r.mesh->meshColor;

@@ -3,6 +3,7 @@
 // placed meshes, the scene box, the current (picked) mesh, and the DUro that
 // serves this camera.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <unordered_map>
@@ -52,6 +53,9 @@ class SceneView : public Camera {
   void readMesh(const char* name, bool additional);
   // The same for a mesh with its .tc texture file, from "x.m", "x.tc" or "x".
   void readMeshTexture(const char* name, bool additional);
+  // When set, the mesh readers hand it to the mesh they read into, which
+  // reports the fraction of the file read (GMesh::readProgress).
+  std::function<void(double fraction)> readProgress;
 
   // --- Scene file ---
   // Replaces the scene by the file's lights, camera and records.

@@ -18,7 +18,7 @@
 #include "scene/SceneView.h"
 #include "scene/ShadowMap.h"
 #include "tools/MeshToolCommands.h"
-#include "tools/PngWriter.h"
+#include "scene/PngWriter.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {

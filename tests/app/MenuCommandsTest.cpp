@@ -81,7 +81,7 @@ class MenuCommands : public ViewerFixture {
 
   Fl_Menu_Bar* menuBar = nullptr;
   FileChooser realChooser = nullptr;
-  static constexpr int kMenuItems = 31;
+  static constexpr int kMenuItems = 32;
   int savedFlags[kMenuItems] = {};
   bool savedFlatShading = false;
 };

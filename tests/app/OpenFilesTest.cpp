@@ -144,4 +144,52 @@ TEST_F(OpenFiles, TheWheelZoomsLikeTheZoomSliderWithinItsRange) {
   EXPECT_EQ(viewer->scene.fieldOfView, fov);
 }
 
+TEST_F(OpenFiles, TheTitleNamesTheSceneOrTheLastMeshRead) {
+  Fl_Window* top = viewer->top_window();
+  readCube();
+  EXPECT_STREQ(top->label(), "Mesh viewer - cube_quad.m");
+  testing::internal::CaptureStdout();
+  viewer->readFiles({folder.path("meshes/room.sc")});
+  testing::internal::GetCapturedStdout();
+  EXPECT_STREQ(top->label(), "Mesh viewer - room.sc");
+  viewer->readMesh(folder.path("meshes/cube.m").c_str(), true);
+  EXPECT_STREQ(top->label(), "Mesh viewer - cube.m");
+}
+
+// What the title and the view said each time the toolkit handled events
+// during a read.
+std::vector<std::string> titlesSeen;
+std::vector<int> percentsSeen;
+ViewerWindow* watched = nullptr;
+void noteTitle(void*) {
+  titlesSeen.push_back(watched->top_window()->label());
+  percentsSeen.push_back(watched->readPercent());
+}
+
+TEST_F(OpenFiles, ALongMeshReadShowsItsProgressInTheTitleAndAShortOneDoesNot) {
+  std::string text;
+  for (int i = 1; i <= 300000; ++i) text += "Vertex " + std::to_string(i) + " " + std::to_string(i % 97) + " 0 1\n";
+  const std::string big = write("long.m", text);
+  const std::string small = write("short.m", text.substr(0, text.size() / 6));  // 50 000 lines
+  watched = viewer;
+  titlesSeen.clear();
+  percentsSeen.clear();
+  Fl::add_check(noteTitle);
+  viewer->readMesh(small.c_str(), true);
+  EXPECT_TRUE(titlesSeen.empty()) << titlesSeen.front();
+  viewer->readMesh(big.c_str(), true);
+  Fl::remove_check(noteTitle);
+  ASSERT_GE(percentsSeen.size(), 3u) << "a few reports";
+  for (std::size_t i = 0; i < percentsSeen.size(); ++i) {
+    EXPECT_EQ(titlesSeen[i], "Mesh viewer - short.m - reading long.m: " + std::to_string(percentsSeen[i]) + "%");
+    if (i > 0) {
+      EXPECT_GT(percentsSeen[i], percentsSeen[i - 1]);
+    }
+  }
+  EXPECT_LE(percentsSeen.front(), 33);
+  EXPECT_EQ(viewer->readPercent(), -1);
+  EXPECT_STREQ(viewer->top_window()->label(), "Mesh viewer - long.m");
+  EXPECT_EQ(viewer->scene.records.last().mesh->numVertices(), 300000);
+}
+
 }  // namespace

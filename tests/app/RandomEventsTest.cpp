@@ -361,7 +361,7 @@ class RandomEvents : public ViewerFixture {
   FileChooser realChooser = nullptr;
   Fl_Menu_Bar* menuBar = nullptr;
   std::vector<const Fl_Menu_Item*> viewItems;
-  static constexpr int kMenuItems = 31;
+  static constexpr int kMenuItems = 32;
   int savedMenuFlags[kMenuItems] = {};
   bool savedFlatShading = false;
   SavedPanelControls savedControls;

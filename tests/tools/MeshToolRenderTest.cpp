@@ -26,7 +26,7 @@
 
 #include "camera/Camera.h"
 #include "tools/PngImage.h"
-#include "tools/PngWriter.h"
+#include "scene/PngWriter.h"
 
 namespace {
 
