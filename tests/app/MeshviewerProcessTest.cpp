@@ -308,6 +308,44 @@ TEST(MeshviewerProcess, FilesOnTheCommandLineAreReadInOrderAFileThatCannotBeRead
   EXPECT_EQ(said.find("Bad file ./meshes/room.sc"), std::string::npos) << "no default scene: " << said;
 }
 
+TEST(MeshviewerProcess, StartedWithoutFilesAwayFromADefaultSceneItOpensTheRoomOfItsSourceTree) {
+  DisplayHandle display(XOpenDisplay(nullptr));
+  ASSERT_TRUE(display) << "cannot open the X display: run the GUI tests under a virtual display";
+  Display* d = display.get();
+  XSetErrorHandler(ignoreXErrors);
+  char pattern[] = "/tmp/meshviewer-elsewhere-XXXXXX";
+  ASSERT_TRUE(mkdtemp(pattern));
+  char here[4096];
+  ASSERT_TRUE(getcwd(here, sizeof here));
+  ASSERT_EQ(chdir(pattern), 0);
+  ChildProcess viewer(MESHVIEWER_PATH, {});
+  ASSERT_EQ(chdir(here), 0);
+  rmdir(pattern);
+  ASSERT_TRUE(viewer.started());
+
+  Window top = 0;
+  std::vector<Window> children;
+  waitUntil(viewer, 30, [&] {
+    top = findViewableWindow(d, DefaultRootWindow(d), "Mesh viewer", viewer.pid());
+    children = top ? childrenOf(d, top) : std::vector<Window>();
+    return children.size() == 1 && viewable(d, children[0]);
+  });
+  ASSERT_EQ(children.size(), 1u) << viewer.standardError();
+  // The room's walls and floor cover most of the view.
+  std::vector<unsigned long> picture;
+  int covered = 0;
+  EXPECT_TRUE(waitUntil(viewer, 30, [&] {
+    picture = grab(d, top, children[0], 450, 495);
+    covered = 0;
+    for (unsigned long p : picture) covered += (p & 0xffffffu) != 0xffffffu;
+    return covered > 450 * 495 / 2;
+  })) << covered << " pixels drawn over the background";
+  sendDeleteWindow(d, top);
+  ASSERT_TRUE(viewer.waitForExit(30));
+  EXPECT_EQ(viewer.exitCode(), 0);
+  EXPECT_EQ(viewer.standardError().find("Bad file"), std::string::npos) << viewer.standardError();
+}
+
 // What a command prints on standard output, and its exit status.
 std::string outputOf(const std::string& command, int& status) {
   std::string out;
