@@ -61,8 +61,8 @@ class ViewerWindow : public Fl_Gl_Window {
   const std::string& shownName() const { return shownName_; }
   // The percentage a long read shows, -1 while none is shown.
   int readPercent() const { return readPercent_; }
-  // A mesh file of more lines than this shows the busy pointer and its
-  // progress in the title while it is read.
+  // A mesh file of more lines (or, in an exchange format, more faces) than
+  // this shows the busy pointer and its progress in the title while it is read.
   static constexpr double kLongReadLines = 200000;
 
   // Draws the frame as the view shows it (the DUro and the overlays

@@ -177,7 +177,7 @@ const char* meshFilePattern() {
   return "*.{m,obj,ply,stl,off,dae,gltf,glb,3ds,fbx,x,lwo,ac,ase,ms3d,3mf,dxf,smd,nff,x3d}";
 }
 
-MeshImportReport importMesh(const char* name, ViewerMesh& mesh) {
+MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::function<void(double)>& progress) {
   MeshImportReport report;
   mesh.clearMesh();
   if (lowerExtension(name) == "ply" && !plyCountsFit(name, report.error)) return report;
@@ -224,12 +224,15 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh) {
     vertices[i] = v;
   }
 
+  std::size_t faces = 0, done = 0;
+  for (const PlacedMesh& pm : placed) faces += pm.mesh->mFaces ? pm.mesh->mNumFaces : 0;
   Array<Vertex*> ring;
   for (std::size_t m = 0; m < placed.size(); ++m) {
     const aiMesh* am = placed[m].mesh;
     if (!am->mFaces) continue;
     const std::vector<int>& ids = vertexOf[m];
     for (unsigned f = 0; f < am->mNumFaces; ++f) {
+      if (progress && ++done % 65536 == 0) progress(double(done) / double(faces));
       const aiFace& face = am->mFaces[f];
       if (face.mNumIndices < 3) continue;  // points and lines are not faces
       ring.clear();
@@ -246,11 +249,12 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh) {
   }
   mesh.updateNormals();
   mesh.normalsStale = true;
+  if (progress) progress(1);
   return report;
 }
 
-bool importMeshReporting(const char* name, ViewerMesh& mesh) {
-  MeshImportReport report = importMesh(name, mesh);
+bool importMeshReporting(const char* name, ViewerMesh& mesh, const std::function<void(double)>& progress) {
+  MeshImportReport report = importMesh(name, mesh, progress);
   if (!report.read) {
     std::cerr << "Bad file " << name << '\n' << "Cannot read " << name << ": " << report.error << '\n';
     return false;

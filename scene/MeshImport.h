@@ -3,6 +3,7 @@
 // read through the asset import library into a ViewerMesh. The .m format and
 // OBJ stay on the mesh library's own reader.
 
+#include <functional>
 #include <string>
 
 class ViewerMesh;
@@ -27,10 +28,14 @@ const char* meshFilePattern();
 // separate triangles gives one connected mesh. Vertex colours are kept; a file
 // without them gives every vertex meshColor. Faces whose ring the mesh refuses
 // (a directed side used twice, a corner repeated) are skipped and counted.
-// Ends with the normals, as ViewerMesh::load does.
-MeshImportReport importMesh(const char* name, ViewerMesh& mesh);
+// Ends with the normals, as ViewerMesh::load does. When progress is set, it
+// is told the fraction of the faces built every 65 536 faces and 1 at the end,
+// as the mesh library's stream reader tells the fraction of its lines.
+MeshImportReport importMesh(const char* name, ViewerMesh& mesh,
+                            const std::function<void(double)>& progress = nullptr);
 
 // importMesh with its outcome on standard error: "Bad file NAME" and the
 // reason when nothing could be read, one line with the count of skipped faces
 // when there were any. False when nothing was read.
-bool importMeshReporting(const char* name, ViewerMesh& mesh);
+bool importMeshReporting(const char* name, ViewerMesh& mesh,
+                         const std::function<void(double)>& progress = nullptr);

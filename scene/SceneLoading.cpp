@@ -37,7 +37,7 @@ void SceneView::readMesh(const char* name, bool additional) {
   MeshRecord& r = chooseRecord(additional);
   r.mesh->meshColor = Rgb(0.5, 0.51, 0.52);
   if (is.is_open() && isImportedMeshName(name))
-    importMeshReporting(name, *r.mesh);
+    importMeshReporting(name, *r.mesh, readProgress);
   else
     loadReporting(*r.mesh, is, readProgress);
   r.appearance->buildVertexArrays();
@@ -70,7 +70,7 @@ void SceneView::loadMeshTexture(const char* name, bool additional) {
   }
   MeshRecord& r = chooseRecord(additional);
   if (imported && is.is_open())
-    importMeshReporting(name, *r.mesh);
+    importMeshReporting(name, *r.mesh, readProgress);
   else
     loadReporting(*r.mesh, is, readProgress);
   r.appearance->readTextureFile(files.texture);

@@ -222,4 +222,34 @@ TEST_F(MeshImport, TheScenesReadersTakeImportedFilesAsTheyTakeMeshFiles) {
   EXPECT_EQ(scene.records[0].mesh->numFaces(), 4);
 }
 
+TEST_F(MeshImport, ProgressIsToldEvery65536FacesAndOneAtTheEnd) {
+  // A strip of 300 000 triangles.
+  const int quads = 150000;
+  std::string ply = "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(2 * (quads + 1)) +
+                    "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+                    std::to_string(2 * quads) + "\nproperty list uchar int vertex_indices\nend_header\n";
+  for (int i = 0; i <= quads; ++i)
+    for (float y : {0.0f, 1.0f}) {
+      put(ply, float(i));
+      put(ply, y);
+      put(ply, 0.0f);
+    }
+  for (int i = 0; i < quads; ++i) {
+    const int a = 2 * i, b = 2 * i + 2, c = 2 * i + 3, d = 2 * i + 1;
+    const int tris[2][3] = {{a, b, c}, {a, c, d}};
+    for (const auto& t : tris) {
+      put(ply, std::uint8_t(3));
+      for (int k : t) put(ply, std::int32_t(k));
+    }
+  }
+  writeFile("strip.ply", ply);
+  std::vector<double> told;
+  ViewerMesh mesh;
+  ASSERT_TRUE(importMesh("strip.ply", mesh, [&](double f) { told.push_back(f); }).read);
+  EXPECT_EQ(mesh.numFaces(), 2 * quads);
+  const std::vector<double> expected = {65536.0 / 300000, 131072.0 / 300000, 196608.0 / 300000, 262144.0 / 300000, 1};
+  ASSERT_EQ(told.size(), expected.size());
+  for (std::size_t i = 0; i < told.size(); ++i) EXPECT_DOUBLE_EQ(told[i], expected[i]) << i;
+}
+
 }  // namespace
