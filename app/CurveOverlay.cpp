@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <istream>
 
-bool readCurveFile(BSplineCurve& curve, std::istream& is) {
+CurveRead readCurveFile(BSplineCurve& curve, std::istream& is) {
   const bool headerRead = curve.read(is);
   const int count = curve.numFunctions();
   Array<Point3>& points = curve.controlPoints;
   points.releaseAll();
-  if (!headerRead) return false;
+  if (!headerRead) return CurveRead::kNoCurve;
   Point3 p;
   while (points.num() < count && is >> p.x >> p.y >> p.z) points.push(p);
-  return points.num() == count;
+  return points.num() == count ? CurveRead::kComplete : CurveRead::kSomePoints;
 }
 
 void curveStripPoints(const BSplineCurve& curve, Array<Point3>& points) {

@@ -8,12 +8,15 @@
 #include "numerics/BSplineCurve.h"
 #include "utils/Mesh_Array.h"
 
+// How much of a curve file was read.
+enum class CurveRead { kNoCurve, kSomePoints, kComplete };
+
 // Reads the header, then the control points, one x y z triple each, for as
 // long as the stream supplies them whole and at most one per basis function.
 // The curve keeps exactly the points read completely: nothing is allocated
-// for points the file does not hold. True when the header was read and every
-// control point followed.
-bool readCurveFile(BSplineCurve& curve, std::istream& is);
+// for points the file does not hold. kNoCurve when the header could not be
+// read, kSomePoints when control points are missing.
+CurveRead readCurveFile(BSplineCurve& curve, std::istream& is);
 
 // The vertices of the curve's line strip: eleven samples per span, from the
 // span's start to just below its end.

@@ -45,16 +45,18 @@ Dot& DotSet::add(const Point3& position, const Rgb& color, int id) {
   return dots_.last();
 }
 
-void DotSet::read(std::istream& is) {
+bool DotSet::read(std::istream& is) {
   clear();
+  countRead_ = 0;
   int n;
-  if (!(is >> n)) return;
+  if (!(is >> n)) return false;
   const bool fullForm = n >= 0;
   // Widened, so the most negative count has a magnitude too.
-  const long long count = fullForm ? n : -static_cast<long long>(n);
-  for (long long i = 0; i < count; ++i) {
+  countRead_ = fullForm ? n : -static_cast<long long>(n);
+  for (long long i = 0; i < countRead_; ++i) {
     Dot dot;
-    if (!(fullForm ? readFullDot(is, dot) : readShortDot(is, dot))) break;
+    if (!(fullForm ? readFullDot(is, dot) : readShortDot(is, dot))) return false;
     dots_.push(dot);
   }
+  return true;
 }

@@ -2,6 +2,7 @@
 // The dots of a dots file or the markers of mouse clicks, in the order added.
 
 #include <iosfwd>
+#include <utility>
 
 #include "app/Dot.h"
 #include "utils/Mesh_Array.h"
@@ -27,9 +28,16 @@ class DotSet {
   // (id, x y z; grey, group 0). Reading stops at the first dot that the stream
   // cannot supply whole, so the set keeps exactly the dots read completely;
   // storage grows with the dots read, never with the count alone. An unreadable
-  // count leaves the set empty.
-  void read(std::istream& is);
+  // count leaves the set empty. True when every dot the count names was read.
+  bool read(std::istream& is);
+  // The number of dots the last read's count named (0 when it had none).
+  long long countRead() const { return countRead_; }
+  void swap(DotSet& other) {
+    std::swap(dots_, other.dots_);
+    std::swap(countRead_, other.countRead_);
+  }
 
  private:
   Array<Dot> dots_;
+  long long countRead_ = 0;
 };

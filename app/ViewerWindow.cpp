@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "app/CurveOverlay.h"
 #include "app/DotDrawing.h"
@@ -16,6 +17,7 @@
 #include "app/KeyCommands.h"
 #include "gl/GLCaps.h"
 #include "scene/CameraSteps.h"
+#include "scene/FileOpening.h"
 #include "scene/PlainFrame.h"
 #include "scene/PngWriter.h"
 #include "scene/RecordMotion.h"
@@ -35,12 +37,6 @@ constexpr double kWheelZoomFactor = 1.1;
 
 bool isSceneName(const std::string& name) {
   return name.size() >= 3 && name.compare(name.size() - 3, 3, ".sc") == 0;
-}
-
-std::ifstream openForReading(const char* name) {
-  std::ifstream is(name, std::ios::in | std::ios::binary);
-  if (!is) std::cerr << "Bad file " << name << "\n";
-  return is;
 }
 
 }  // namespace
@@ -76,29 +72,46 @@ void ViewerWindow::rebuildShadowMap() {
   shadowMap.build();
 }
 
+void ViewerWindow::noteRead(const ReadResult& result) {
+  if (!result.complete)
+    showReadFailure(result.file.c_str(), result.reason.c_str());
+  else
+    clearReadFailure();
+}
+
+bool ViewerWindow::refuseWhileReading(const char* name) const {
+  if (!reading_) return false;
+  std::cerr << "Not read: " << name << ": " << readingName_ << " is being read\n";
+  return true;
+}
+
 template <typename Read>
-void ViewerWindow::runRead(const char* name, const char* shown, Read read) {
-  if (reading_) {
-    std::cerr << "Still reading " << readingName_ << "; not read: " << name << '\n';
-    return;
+ReadResult ViewerWindow::runRead(const char* name, Read read) {
+  if (refuseWhileReading(name)) {
+    ReadResult refused;
+    refused.file = name;
+    refused.reason = "another file is being read";
+    return refused;
   }
   reading_ = true;
   readingName_ = name;
   scene.readProgress = [this](double fraction) { showProgress(fraction); };
-  read();
+  makeContextCurrent();
+  const ReadResult result = read();
   scene.readProgress = nullptr;
   reading_ = false;
   if (readPercent_ >= 0) {
     readPercent_ = -1;
     if (Fl_Window* top = top_window()) top->cursor(FL_CURSOR_DEFAULT);
   }
-  if (shown) shownName_ = fl_filename_name(shown);
-  updateTitle();
+  if (result.usable) shownName_ = fl_filename_name(name);
+  noteRead(result);  // composes the title
+  return result;
 }
 
-// The reader reports after every 65 536 lines at the earliest; a first report
-// at a fraction that puts the whole file beyond kLongReadLines starts the
-// display.
+// The reader reports after every 65 536 lines (or faces) at the earliest; a
+// first report at a fraction that puts the whole file beyond kLongReadLines
+// starts the display.
 void ViewerWindow::showProgress(double fraction) {
   if (readPercent_ < 0) {
     if (fraction <= 0 || fraction >= 1 || 65536 / fraction < kLongReadLines) return;
@@ -115,71 +128,84 @@ void ViewerWindow::showProgress(double fraction) {
     Fl::check();
 }
 
-void ViewerWindow::updateTitle() {
-  std::string title = "Mesh viewer";
-  if (!shownName_.empty()) title += " - " + shownName_;
-  if (readPercent_ >= 0)
-    title += " - reading " + std::string(fl_filename_name(readingName_.c_str())) + ": " +
-             std::to_string(readPercent_) + "%";
-  if (Fl_Window* top = top_window())
-    if (!top->label() || title != top->label()) top->copy_label(title.c_str());
-}
-
 void ViewerWindow::readMesh(const char* name, bool additional) {
-  runRead(name, name, [&] {
-    makeContextCurrent();
-    scene.readMesh(name, additional);
-    if (scene.currentIndex >= 0) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
-  });
+  const ReadResult result = runRead(name, [&] { return scene.readMesh(name, additional); });
+  if (result.usable) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
   redraw();
 }
 
 void ViewerWindow::readMeshTexture(const char* name, bool additional) {
-  runRead(name, name, [&] {
-    makeContextCurrent();
-    scene.readMeshTexture(name, additional);
-    if (scene.currentIndex >= 0) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
-  });
+  const ReadResult result = runRead(name, [&] { return scene.readMeshTexture(name, additional); });
+  if (result.usable) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
   redraw();
 }
 
 void ViewerWindow::readScene(const char* name) {
-  runRead(name, name, [&] {
-    makeContextCurrent();
-    scene.readScene(name);
-    // New lights and a new scene box: the depth images are made anew.
-    shadowMap.computeSize();
-    rebuildShadowMap();
-    flags.perVertexColor = false;
-    dotSize = 0.01 * scene.sceneExtent.x;
-  });
+  if (refuseWhileReading(name)) return;
+  const ReadResult result = runRead(name, [&] { return scene.readScene(name); });
+  // New lights and a new scene box: the depth images are made anew. After a
+  // failed read they are made of the scene as it was, which the first draw
+  // needs when the default scene is missing.
+  shadowMap.computeSize();
+  rebuildShadowMap();
+  if (!result.usable) return;
+  flags.perVertexColor = false;
+  dotSize = 0.01 * scene.sceneExtent.x;
 }
 
 void ViewerWindow::readCurve(const char* name, bool append) {
-  std::ifstream is = openForReading(name);
-  if (append || curves.empty()) curves.push(new BSplineCurve);
-  readCurveFile(*curves.last(), is);
+  ReadResult result;
+  result.file = name;
+  std::ifstream is;
+  if (openForReading(is, name, result.reason)) {
+    BSplineCurve* curve = new BSplineCurve;
+    const CurveRead got = readCurveFile(*curve, is);
+    if (got == CurveRead::kNoCurve) {
+      delete curve;
+      result.reason = "it holds no curve";
+      std::cerr << "Cannot read " << name << ": " << result.reason << '\n';
+    } else {
+      if (append || curves.empty()) {
+        curves.push(curve);
+      } else {
+        delete curves.last();
+        curves.last() = curve;
+      }
+      result.usable = true;
+      result.complete = got == CurveRead::kComplete;
+      if (!result.complete) {
+        result.reason = "control points are missing";
+        std::cerr << "Curve file " << name << ": " << result.reason << '\n';
+      }
+    }
+  }
+  noteRead(result);
   redraw();
 }
 
 void ViewerWindow::readInventor(const char* name) {
-  runRead(name, name, [&] {
-    makeContextCurrent();
-    scene.readMesh(name, true);
-  });
+  runRead(name, [&] { return scene.readMesh(name, true); });
   redraw();
 }
 
 void ViewerWindow::readFiles(const std::vector<std::string>& names) {
   int first = scene.records.num();
+  // A later file that reads well would take the failure of an earlier one
+  // out of the title: the last failure of the batch stays shown.
+  std::string failedName, failedReason;
   for (const std::string& name : names) {
     if (isSceneName(name)) {
       readScene(name.c_str());
-      first = 0;
+      if (!hasReadFailure()) first = 0;
     } else {
       readMesh(name.c_str(), true);
     }
+    if (hasReadFailure()) {
+      failedName = failedName_;
+      failedReason = failedReason_;
+    }
   }
+  if (!failedName.empty()) showReadFailure(failedName.c_str(), failedReason.c_str());
   frameRecords(first);
   redraw();
 }
@@ -240,8 +266,27 @@ bool ViewerWindow::savePicture(const char* name) {
 }
 
 void ViewerWindow::readDots(const char* name) {
-  std::ifstream is = openForReading(name);
-  dots.read(is);
+  ReadResult result;
+  result.file = name;
+  std::ifstream is;
+  if (openForReading(is, name, result.reason)) {
+    DotSet fresh;
+    result.complete = fresh.read(is);
+    result.usable = fresh.num() > 0;
+    if (!result.usable) {
+      result.complete = false;
+      result.reason = "it holds no dot";
+      std::cerr << "Cannot read " << name << ": " << result.reason << '\n';
+    } else {
+      dots.swap(fresh);
+      if (!result.complete) {
+        result.reason = "only " + std::to_string(dots.num()) + " of " + std::to_string(dots.countRead()) +
+                        " dots could be read";
+        std::cerr << "Dots file " << name << ": " << result.reason << '\n';
+      }
+    }
+  }
+  noteRead(result);
   redraw();
 }
 
@@ -289,6 +334,35 @@ void ViewerWindow::toggleMipMapping() {
 void ViewerWindow::toggleShadows() {
   toggle(flags.shadows);
   if (flags.shadows) rebuildShadowMap();
+}
+
+void ViewerWindow::showReadFailure(const char* name, const char* reason) {
+  failedName_ = name;
+  failedReason_ = reason;
+  updateTitle();
+}
+
+void ViewerWindow::clearReadFailure() {
+  failedName_.clear();
+  failedReason_.clear();
+  updateTitle();
+}
+
+void ViewerWindow::updateTitle() {
+  Fl_Window* top = window();
+  if (!top) return;
+  std::string title = "Mesh viewer";
+  if (!failedName_.empty())
+    title += " - cannot read " + failedName_ + ": " + failedReason_;
+  else if (!shownName_.empty())
+    title += " - " + shownName_;
+  if (readPercent_ >= 0)
+    title += " - reading " + std::string(fl_filename_name(readingName_.c_str())) + ": " +
+             std::to_string(readPercent_) + "%";
+  // Unchanged titles are not set again, which would send the window manager
+  // a new name each time.
+  if (top->label() && title == top->label()) return;
+  top->copy_label(title.c_str());
 }
 
 Point2 ViewerWindow::normalizedPosition(int x, int y) const {

@@ -30,7 +30,11 @@ class ViewerWindow : public Fl_Gl_Window {
   ViewerWindow& operator=(const ViewerWindow&) = delete;
 
   // The readers; the mesh readers set the dot size from the mesh read and all
-  // but readScene redraw.
+  // but readScene redraw. A read that yields nothing usable (the file cannot
+  // be opened, or holds no vertex and no face, no scene, no dot or no curve)
+  // leaves the scene, the dots and the curves exactly as they were. A read
+  // that failed, in full or in part, is shown in the window's title until
+  // the next read that succeeds.
   virtual void readMesh(const char* name, bool additional);
   virtual void readMeshTexture(const char* name, bool additional);
   // Replaces the scene, turns per-vertex colour off and sizes the dots to the
@@ -54,10 +58,6 @@ class ViewerWindow : public Fl_Gl_Window {
   // Files read right after the first draw, in place of the default scene.
   std::vector<std::string> startFiles;
 
-  // The main window's title: "Mesh viewer", "Mesh viewer - NAME" once NAME (a
-  // scene, or the last mesh read) is shown, with the percentage read while a
-  // long mesh file is read.
-  void updateTitle();
   const std::string& shownName() const { return shownName_; }
   // The percentage a long read shows, -1 while none is shown.
   int readPercent() const { return readPercent_; }
@@ -71,7 +71,7 @@ class ViewerWindow : public Fl_Gl_Window {
   // (with a line on standard error) when nothing was written.
   bool savePicture(const char* name);
 
-  // Replaces the dots by a dots file's content.
+  // Replaces the dots by a dots file's content, when it holds a dot.
   void readDots(const char* name);
   // Frames the camera on the dots' bounding box; returns its diagonal.
   double centerOnDots();
@@ -86,6 +86,19 @@ class ViewerWindow : public Fl_Gl_Window {
   void toggleMipMapping();
   // Flips shadows; turning them on rebuilds the shadow map's depth images.
   void toggleShadows();
+
+  // The title of the main window (this view's window()) tells of the last
+  // read that failed until the next read succeeds; no dialog is shown. A
+  // failure replaces the one shown before.
+  void showReadFailure(const char* name, const char* reason);
+  void clearReadFailure();
+  bool hasReadFailure() const { return !failedName_.empty(); }
+  // Composes the main window's title: "Mesh viewer" with the default scene,
+  // "Mesh viewer - NAME" once NAME (a scene, or the last mesh read) is shown,
+  // or "Mesh viewer - cannot read NAME: reason" while a read failure is
+  // shown; while a long mesh file is read, the percentage read follows.
+  // Every change of the title goes through here.
+  void updateTitle();
 
   // Normalised view position of a pixel (y down from the top of the view).
   Point2 normalizedPosition(int x, int y) const;
@@ -121,6 +134,9 @@ class ViewerWindow : public Fl_Gl_Window {
   // Makes the view's context current for readers that upload textures
   // outside a draw; does nothing before the window is shown.
   void makeContextCurrent();
+  // Shows the failure of a read that was not complete, or clears the one
+  // shown after a read that was.
+  void noteRead(const ReadResult& result);
   // Renders the shadow map's depth images anew with the view's context.
   void rebuildShadowMap();
   int handlePush(int x, int y, bool shift);
@@ -137,10 +153,13 @@ class ViewerWindow : public Fl_Gl_Window {
   std::vector<unsigned char> renderedPixels();
   // Runs one read of `name`: the progress of a long mesh read shows in the
   // title and the pointer, and the events that arrive meanwhile are handled
-  // (a read they ask for is refused until this one ends). `shown` is the
-  // name the title shows afterwards; null keeps the one shown.
+  // (see refuseWhileReading); a read that gives something usable names its
+  // file in the title, one that fails shows why.
+  // A read they ask for is refused, with a line on standard error, while
+  // another runs.
+  bool refuseWhileReading(const char* name) const;
   template <typename Read>
-  void runRead(const char* name, const char* shown, Read read);
+  ReadResult runRead(const char* name, Read read);
   void showProgress(double fraction);
   static void readStartFiles(void* view);
 
@@ -149,4 +168,7 @@ class ViewerWindow : public Fl_Gl_Window {
   int readPercent_ = -1;
   bool reading_ = false;
   bool drawing_ = false;
+
+  std::string failedName_;  // empty while no read failure is shown
+  std::string failedReason_;
 };

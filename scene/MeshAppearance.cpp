@@ -9,6 +9,7 @@
 #include <istream>
 
 #include "camera/StreamExtract.h"
+#include "scene/FileOpening.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
@@ -222,8 +223,13 @@ bool MeshAppearance::readTexture(std::istream& is, const char* name) {
 }
 
 bool MeshAppearance::readTextureFile(const char* name) {
-  std::ifstream is(name, std::ios::in | std::ios::binary);
-  if (!is) {
+  std::ifstream is;
+  // A folder or a device is no texture file (a device would be read forever).
+  if (refusedForReading(name))
+    std::cerr << "Bad file " << name << '\n';
+  else
+    is.open(name, std::ios::in | std::ios::binary);
+  if (!is.is_open()) {
     buildVertexArrays();
     std::cout << "No texture!\n";
     return false;

@@ -1,5 +1,7 @@
 #include "scene/MeshFileNames.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +23,8 @@ bool deriveMeshFileNames(const char* name, MeshFilePair& files) {
     ok = withSuffix(files.mesh, name, 0, "") && withSuffix(files.texture, name, 1, "tc");
   else if (n >= 3 && name[n - 1] == 'c' && name[n - 3] == '.')
     ok = withSuffix(files.mesh, name, 2, "m") && withSuffix(files.texture, name, 0, "");
+  else if (n >= 4 && strcasecmp(name + n - 4, ".obj") == 0)
+    ok = withSuffix(files.mesh, name, 0, "") && withSuffix(files.texture, name, 4, ".tc");
   else
     ok = withSuffix(files.mesh, name, 0, ".m") && withSuffix(files.texture, name, 0, ".tc");
   if (!ok) files.mesh[0] = files.texture[0] = '\0';

@@ -1,6 +1,7 @@
 #pragma once
-// The two files "Read mesh texture" reads for one chosen name: the .m mesh and
-// its .tc texture file, whichever of the two (or neither extension) was given.
+// The two files "Read mesh texture" reads for one chosen name: the .m (or
+// OBJ) mesh and its .tc texture file, whichever of them (or no extension)
+// was given.
 
 constexpr int kFileNameSize = 1024;  // buffer of every file name, with its NUL
 
@@ -9,7 +10,8 @@ struct MeshFilePair {
   char texture[kFileNameSize];
 };
 
-// "a/b.m", "a/b.tc" and "a/b" all give a/b.m and a/b.tc. Only the last
+// "a/b.m", "a/b.tc" and "a/b" all give a/b.m and a/b.tc; an OBJ file
+// "a/b.obj" (in any case) is read as the mesh, with a/b.tc. Only the last
 // characters are looked at. False (and both names empty) when a name would
 // not fit its buffer.
 bool deriveMeshFileNames(const char* name, MeshFilePair& files);

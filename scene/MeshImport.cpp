@@ -253,15 +253,16 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::funct
   return report;
 }
 
-bool importMeshReporting(const char* name, ViewerMesh& mesh, const std::function<void(double)>& progress) {
+MeshImportReport importMeshReporting(const char* name, ViewerMesh& mesh,
+                                     const std::function<void(double)>& progress) {
   MeshImportReport report = importMesh(name, mesh, progress);
   if (!report.read) {
-    std::cerr << "Bad file " << name << '\n' << "Cannot read " << name << ": " << report.error << '\n';
-    return false;
+    std::cerr << "Cannot read " << name << ": " << report.error << '\n';
+    return report;
   }
   if (report.refusedFaces > 0)
     std::cerr << name << ": " << report.refusedFaces
               << (report.refusedFaces == 1 ? " face" : " faces")
               << " skipped (a side used twice or a corner repeated)\n";
-  return true;
+  return report;
 }

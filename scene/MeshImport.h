@@ -34,8 +34,8 @@ const char* meshFilePattern();
 MeshImportReport importMesh(const char* name, ViewerMesh& mesh,
                             const std::function<void(double)>& progress = nullptr);
 
-// importMesh with its outcome on standard error: "Bad file NAME" and the
-// reason when nothing could be read, one line with the count of skipped faces
-// when there were any. False when nothing was read.
-bool importMeshReporting(const char* name, ViewerMesh& mesh,
-                         const std::function<void(double)>& progress = nullptr);
+// importMesh with its outcome on standard error: "Cannot read NAME: reason"
+// when nothing could be read, one line with the count of skipped faces when
+// there were any.
+MeshImportReport importMeshReporting(const char* name, ViewerMesh& mesh,
+                                     const std::function<void(double)>& progress = nullptr);

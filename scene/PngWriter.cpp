@@ -5,18 +5,18 @@
 #include <cstdio>
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <vector>
 
-#include "scene/ReplaceFile.h"
+#include "scene/SafeWriter.h"
 
-bool writePng(const char* path, int width, int height, int channels, const std::uint8_t* pixels) {
-  if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) || !pixels) {
-    std::fprintf(stderr, "Cannot write %s: no RGB or RGBA picture to write\n", path);
-    return false;
-  }
+namespace {
+
+// The whole PNG file in memory; false with the reason when it cannot be made.
+bool encodePng(int width, int height, int channels, const std::uint8_t* pixels, std::vector<char>& file,
+               std::string& error) {
   // libpng's simplified interface reports failures in the image record
-  // instead of jumping out of the call. The picture is made in memory first,
-  // then written as a whole.
+  // instead of jumping out of the call.
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -25,20 +25,32 @@ bool writePng(const char* path, int width, int height, int channels, const std::
   image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
   const png_int_32 stride = png_int_32(width * channels);
   png_alloc_size_t size = 0;
-  std::vector<unsigned char> encoded;
-  if (png_image_write_get_memory_size(image, size, 0, pixels, stride, nullptr)) {
-    encoded.resize(size);
-    if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, pixels, stride, nullptr)) encoded.clear();
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels, stride, nullptr)) {
+    file.resize(size);
+    if (png_image_write_to_memory(&image, file.data(), &size, 0, pixels, stride, nullptr)) {
+      file.resize(size);
+      return true;
+    }
   }
-  if (encoded.empty()) {
-    std::fprintf(stderr, "Cannot write %s\nPNG: %s\n", path, image.message);
+  error = std::string("PNG: ") + image.message;
+  return false;
+}
+
+}  // namespace
+
+bool writePng(const char* path, int width, int height, int channels, const std::uint8_t* pixels) {
+  if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) || !pixels) {
+    std::fprintf(stderr, "Cannot write %s: no RGB or RGBA picture to write\n", path);
     return false;
   }
-  encoded.resize(size);
-  if (replaceFileWith(path, [&](std::ostream& os) {
-        os.write(reinterpret_cast<const char*>(encoded.data()), std::streamsize(encoded.size()));
-      }))
-    return true;
-  std::fprintf(stderr, "Bad file %s\n", path);
-  return false;
+  std::vector<char> file;
+  std::string error;
+  if (!encodePng(width, height, channels, pixels, file, error)) {
+    std::fprintf(stderr, "Cannot write %s: %s\n", path, error.c_str());
+    return false;
+  }
+  return writeFileSafely(path, [&file](std::ostream& os) {
+    os.write(file.data(), std::streamsize(file.size()));
+    return bool(os);
+  });
 }

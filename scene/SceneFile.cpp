@@ -2,13 +2,14 @@
 // records with their names, transforms and colours.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <fstream>
 #include <iostream>
 
 #include "camera/StreamExtract.h"
 #include "scene/MeshAppearance.h"
 #include "scene/RecordMotion.h"
-#include "scene/ReplaceFile.h"
+#include "scene/SafeWriter.h"
 #include "scene/SceneFileFormat.h"
 #include "scene/SceneView.h"
 #include "utils/Mesh_ViewerMesh.h"
@@ -34,20 +35,15 @@ bool SceneView::writeScene(const char* name) const {
       return false;
     }
   }
-  if (replaceFileWith(name, [this](std::ostream& os) { writeScene(os); })) return true;
-  std::cerr << "Bad file " << name << '\n';
-  return false;
+  return writeFileSafely(name, [this](std::ostream& os) { return writeScene(os); });
 }
 
-void SceneView::readScene(const char* name) {
-  std::ifstream is(name, std::ios::in | std::ios::binary);
-  if (!is) {
-    std::cerr << "Bad file " << name << '\n';
-    clear();
-    duro.setFocusDistance(length(sceneCentre - position()));
-    return;
-  }
-  readScene(is, name);
+ReadResult SceneView::readScene(const char* name) {
+  std::ifstream is;
+  ReadResult result;
+  result.file = name;
+  if (!openForReading(is, name, result.reason)) return result;
+  return readScene(is, name);
 }
 
 void SceneView::turnNormals(MeshRecord& r) {
@@ -58,20 +54,14 @@ void SceneView::turnNormals(MeshRecord& r) {
   }
 }
 
-// One record entry; false (with one line saying why) when the entry could
-// not be read completely, in which case no record of it is kept.
-bool SceneView::readRecordEntry(std::istream& is, const char* sceneName, int i, SceneReading& reading) {
+// One record entry; on a fault no record of it is kept.
+std::string SceneView::readRecordEntry(std::istream& is, int i, SceneReading& reading) {
   char name[kFileNameSize];
   TokenRead got = readBoundedToken(is, name, sizeof name);
-  if (got == TokenRead::kEnd) {
-    std::cerr << "Scene file " << sceneName << " ends before record " << i << '\n';
-    return false;
-  }
-  if (got == TokenRead::kTooLong || std::strlen(name) > size_t(kMaxRecordNameLength)) {
-    std::cerr << "Scene file " << sceneName << ": the name of record " << i << " is longer than "
-              << kMaxRecordNameLength << " characters\n";
-    return false;
-  }
+  if (got == TokenRead::kEnd) return "it ends before record " + std::to_string(i);
+  if (got == TokenRead::kTooLong || std::strlen(name) > size_t(kMaxRecordNameLength))
+    return "the name of record " + std::to_string(i) + " is longer than " + std::to_string(kMaxRecordNameLength) +
+           " characters";
   std::cout << name << '\n';
 
   Point3 oldCentre = sceneCentre;
@@ -83,9 +73,12 @@ bool SceneView::readRecordEntry(std::istream& is, const char* sceneName, int i, 
     copy.shared = true;
     records.push(copy);
   } else {
+    // Relative names are taken from the working folder; an absolute name
+    // (a mesh chosen in the file chooser) is taken as it is.
     char path[kFileNameSize];
-    std::snprintf(path, sizeof path, "%s%.*s", "./", kMaxRecordNameLength, name);  // the name fits: checked above
-    loadMeshTexture(path, true);
+    std::snprintf(path, sizeof path, "%s%.*s", name[0] == '/' ? "" : "./", kMaxRecordNameLength,
+                  name);  // the name fits: checked above
+    loadMeshTexture(path, true, true);
     records.last().appearance->setBlendLighting(false, true);
     // The box of the records before, with the new one still unplaced.
     Point3 lo = reading.lo, hi = reading.hi;
@@ -98,41 +91,64 @@ bool SceneView::readRecordEntry(std::istream& is, const char* sceneName, int i, 
   bool complete = readTransformRows(is, r.transform);
   complete = extractInto(is, r.color.r) && extractInto(is, r.color.g) && extractInto(is, r.color.b) && complete;
   if (!complete) {
-    std::cerr << "Scene file " << sceneName << ": bad or missing numbers in record " << i << " (" << name << ")\n";
     deleteRecordObjects(r);
     records.pop();
     currentIndex = records.num() - 1;
     sceneCentre = oldCentre;
     sceneExtent = oldExtent;
-    return false;
+    return "bad or missing numbers in record " + std::to_string(i) + " (" + name + ")";
   }
   std::snprintf(r.name, sizeof r.name, "%s", name);
   if (!r.shared) turnNormals(r);
   reading.firstByName.emplace(name, records.num() - 1);
   widenByPlacedBox(r.transform, r.bboxCentre, r.bboxExtent, reading.lo, reading.hi);
-  return true;
+  return "";
 }
 
-void SceneView::readScene(std::istream& is, const char* name) {
-  clear();
-  bool good = lights.read(is);
-  if (!good) {
-    std::cerr << "Scene file " << name << ": bad light block\n";
-  } else {
-    Camera::read(is);
-    good = bool(is);
-    if (!good) std::cerr << "Scene file " << name << ": bad camera line\n";
+ReadResult SceneView::readScene(std::istream& is, const char* name) {
+  ReadResult result;
+  result.file = name;
+  auto problem = [&result, name](const std::string& what) {
+    std::cerr << "Scene file " << name << ": " << what << '\n';
+    if (result.reason.empty()) result.reason = what;
+  };
+  // The lights and the camera are read aside: a file without them is no
+  // scene, and the scene stays as it was.
+  LightSet newLights;
+  if (!newLights.read(is)) {
+    problem("bad light block");
+    return result;
   }
+  Camera newCamera(*this);
+  newCamera.read(is);
+  if (!is) {
+    problem("bad camera line");
+    return result;
+  }
+  clear();
+  lights = newLights;
+  Camera::operator=(newCamera);
+  result.usable = true;
+  result.complete = true;
   int n = 0;
-  if (good && !(is >> n)) {
-    std::cerr << "Scene file " << name << ": no record count\n";
+  if (!(is >> n)) {
+    problem("no record count");
     n = 0;
+    result.complete = false;
   } else if (n < 0) {
-    std::cerr << "Scene file " << name << ": bad record count " << n << '\n';
+    problem("bad record count " + std::to_string(n));
     n = 0;
+    result.complete = false;
   }
   SceneReading reading;
-  for (int i = 0; i < n; ++i)
-    if (!readRecordEntry(is, name, i, reading)) break;
+  for (int i = 0; i < n; ++i) {
+    std::string fault = readRecordEntry(is, i, reading);
+    if (!fault.empty()) {
+      problem(fault);
+      result.complete = false;
+      break;
+    }
+  }
   duro.setFocusDistance(length(sceneCentre - position()));
+  return result;
 }

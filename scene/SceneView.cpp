@@ -44,24 +44,35 @@ void SceneView::setMipMapping(bool on) {
     if (!r.shared && r.appearance) r.appearance->setMipMapping(on);
 }
 
-MeshRecord& SceneView::chooseRecord(bool additional) {
+MeshRecord& SceneView::placeMesh(bool additional, ViewerMesh* mesh, MeshAppearance* appearance) {
   if (additional || records.empty()) {
     MeshRecord r;
-    r.mesh = new ViewerMesh();
-    r.appearance = new MeshAppearance(r.mesh);
+    r.mesh = mesh;
+    r.appearance = appearance ? appearance : new MeshAppearance(mesh);
     records.push(r);
     return records.last();
   }
+  // The last record is never the first of a shared name, so no later record
+  // points at the objects deleted here.
   MeshRecord& last = records.last();
-  // Loading empties the mesh, so a face picked on it would be gone.
-  pickedFace = nullptr;
+  pickedFace = nullptr;  // a face picked on the old mesh is gone with it
   pickWeights.clear();
   if (last.shared) {
-    // Refilling the objects of an earlier record would change that record's
-    // mesh under its box; the refilled record gets objects of its own.
-    last.mesh = new ViewerMesh();
-    last.appearance = new MeshAppearance(last.mesh);
+    // The objects belong to an earlier record, which keeps them.
+    last.appearance = appearance ? appearance : new MeshAppearance(mesh);
     last.shared = false;
+  } else {
+    delete last.mesh;
+    if (appearance) {
+      // As reading a texture file again would: the old textures go.
+      Array<GLuint>& names = last.appearance->textureNames;
+      if (names.num() > 0) glDeleteTextures(names.num(), names.begin());
+      delete last.appearance;
+      last.appearance = appearance;
+    } else {
+      last.appearance->mesh = mesh;
+    }
   }
+  last.mesh = mesh;
   return last;
 }

@@ -11,6 +11,7 @@
 #include "camera/Camera.h"
 #include "duro/DUroWidget.h"
 #include "duro/LightSet.h"
+#include "scene/FileOpening.h"
 #include "scene/MeshRecord.h"
 #include "scene/RenderFlags.h"
 #include "utils/Mesh_Array.h"
@@ -48,19 +49,27 @@ class SceneView : public Camera {
   void setMipMapping(bool on);
 
   // --- Loading ---
-  // Reads a .m file into a new record (additional, or no record yet) or into
-  // the last record.
-  void readMesh(const char* name, bool additional);
-  // The same for a mesh with its .tc texture file, from "x.m", "x.tc" or "x".
-  void readMeshTexture(const char* name, bool additional);
-  // When set, the mesh readers hand it to the mesh they read into, which
-  // reports the fraction of the file read (GMesh::readProgress).
+  // Each reads into fresh objects first: a file that cannot be opened, or
+  // that holds no vertex and no face, leaves the scene exactly as it was
+  // (with a line on standard error, and the result saying why).
+  // Reads a mesh file into a new record (additional, or no record yet) or
+  // into the last record, which keeps its placement and appearance.
+  ReadResult readMesh(const char* name, bool additional);
+  // The same for a mesh with its .tc texture file, from "x.m", "x.tc", "x" or
+  // "x.obj" (an OBJ mesh, with x.tc); the record gets a new appearance.
+  ReadResult readMeshTexture(const char* name, bool additional);
+  // Files of the exchange formats are read through the importer (MeshImport.h).
+  // When set, the mesh readers hand readProgress to the reading, which reports
+  // the fraction of the file read (GMesh::readProgress).
   std::function<void(double fraction)> readProgress;
 
   // --- Scene file ---
-  // Replaces the scene by the file's lights, camera and records.
-  void readScene(const char* name);
-  void readScene(std::istream& is, const char* name);
+  // Replaces the scene by the file's lights, camera and records. A file that
+  // cannot be opened or whose light block or camera line cannot be read
+  // leaves the scene as it was; a fault after those keeps the records read
+  // completely before it (usable but not complete).
+  ReadResult readScene(const char* name);
+  ReadResult readScene(std::istream& is, const char* name);
   // Writes the scene; the old file stays as it was unless the whole scene
   // was written. False (with a line on standard error) when nothing was
   // written.
@@ -88,8 +97,11 @@ class SceneView : public Camera {
   DUroWidget duro{*this};
 
  private:
-  // A new record (additional, or none yet) or the last one, for refilling.
-  MeshRecord& chooseRecord(bool additional);
+  // Puts a mesh just read into a new record (additional, or none yet) or into
+  // the last one, deleting the mesh it held. With an appearance the record
+  // takes it; without, a new record gets one and a refilled record keeps its
+  // own, bound to the new mesh.
+  MeshRecord& placeMesh(bool additional, ViewerMesh* mesh, MeshAppearance* appearance);
   void deleteRecordObjects(MeshRecord& r);
   // What reading a scene keeps between records, so that each record costs the
   // same however many came before: the first record of every name, and the box
@@ -98,9 +110,11 @@ class SceneView : public Camera {
     std::unordered_map<std::string, int> firstByName;
     Point3 lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
   };
-  bool readRecordEntry(std::istream& is, const char* sceneName, int i, SceneReading& reading);
-  // readMeshTexture without measuring the scene box.
-  void loadMeshTexture(const char* name, bool additional);
+  // One record entry; empty, or what was wrong (the record is then not kept).
+  std::string readRecordEntry(std::istream& is, int i, SceneReading& reading);
+  // readMeshTexture without measuring the scene box; with keepEmpty a record
+  // is added even when the mesh cannot be read (a scene keeps its entries).
+  ReadResult loadMeshTexture(const char* name, bool additional, bool keepEmpty);
   void setSceneBox(const Point3& lo, const Point3& hi);
   void turnNormals(MeshRecord& r);
   // At least n black colours, for drawing without specular light.

@@ -90,6 +90,12 @@ DepthImageLayout ShadowMap::layout() const {
   return depthImageLayout(rectangle ? GL_TEXTURE_RECTANGLE_NV : GL_TEXTURE_2D, map, scene.width, scene.height);
 }
 
+int ShadowMap::lightLimit() {
+  GLint most = 8;  // the least OpenGL allows
+  glGetIntegerv(GL_MAX_LIGHTS, &most);
+  return most > 0 ? most : 8;
+}
+
 void ShadowMap::releaseTextures() {
   if (!depthTextures.empty()) glDeleteTextures(depthTextures.num(), depthTextures.begin());
   depthTextures.clear();
@@ -113,8 +119,15 @@ void ShadowMap::build() {
   if (path_ != ShadowPath::kUnshadowed && mapWidth > 0 && mapHeight > 0) {
     const DepthImageLayout image = layout();
     glViewport(0, 0, image.imageWidth, image.imageHeight);
+    const int limit = lightLimit();
+    const int on = scene.lights.countOn();
+    if (on > limit)
+      std::printf("Shadows: %d lights are on, OpenGL lights at most %d: the first %d cast shadows, "
+                  "the other %d give no light.\n",
+                  on, limit, limit, on - limit);
     for (const Light& light : scene.lights.lights) {
       if (!light.on) continue;
+      if (depthTextures.num() == limit) break;
       GLuint texture = 0;
       glGenTextures(1, &texture);
       depthTextures.push(texture);
@@ -167,8 +180,10 @@ void ShadowMap::drawWithShadows(const RenderFlags& f) {
   glDepthFunc(GL_LEQUAL);
 
   int k = 0;
+  const int limit = lightLimit();
   for (const Light& light : scene.lights.lights) {
     if (!light.on) continue;
+    if (k == limit) break;
     // A light switched on after the last build has no depth image.
     const GLuint texture = k < depthTextures.num() ? depthTextures[k] : 0;
     ++k;

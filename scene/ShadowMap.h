@@ -24,7 +24,9 @@ class ShadowMap {
   // The depth image size for the scene camera's view size.
   void computeSize();
   // Deletes the old depth textures and renders one per light that is on, in
-  // light-list order (none when the driver cannot shadow). Leaves lighting
+  // light-list order (none when the driver cannot shadow), for at most
+  // lightLimit() lights: the later ones, as OpenGL's own lighting would, give
+  // no light, which a line on standard output tells. Leaves lighting
   // and culling on and the light's matrices loaded. The first call chooses
   // the shadow path and prints it.
   void build();
@@ -32,6 +34,8 @@ class ShadowMap {
   // the camera (through the DUro when it is shown), then the ambient and the
   // light passes. The OpenGL state is as it was before, except the matrices.
   void drawWithShadows(const RenderFlags& f);
+  // GL_MAX_LIGHTS: the most lights that have depth images and light passes.
+  static int lightLimit();
   // Deletes the depth textures (with the context current).
   void releaseTextures();
 

@@ -21,6 +21,7 @@ int runRender(int argc, char** argv);
 
 // Reads the mesh file name into mesh as the viewer's "Read mesh" does: the
 // colour preset to (0.5, 0.51, 0.52), then load, which computes the normals.
-// A file that cannot be opened or read prints "Bad file " and its name on
-// standard error and gives false (the mesh is left empty).
+// A file that cannot be opened or read (folders and devices are refused)
+// prints "Bad file " and its name on standard error, and one that holds no
+// vertex and no face says so in one line; both give false.
 bool loadLikeViewer(const char* name, ViewerMesh& mesh);

@@ -1,8 +1,9 @@
 // meshtool convert IN OUT: reads IN as the viewer does and writes it as .m.
+// OUT is replaced only when the whole mesh was written, so OUT may be IN.
 
-#include <cstdio>
-#include <fstream>
+#include <ostream>
 
+#include "scene/SafeWriter.h"
 #include "tools/MeshToolCommands.h"
 #include "utils/Mesh_ViewerMesh.h"
 
@@ -10,11 +11,9 @@ int runConvert(int argc, char** argv) {
   if (argc != 2) return kUsageError;
   ViewerMesh mesh;
   if (!loadLikeViewer(argv[0], mesh)) return 1;
-  std::ofstream os(argv[1], std::ios::out | std::ios::binary);
-  if (!os) {
-    std::fprintf(stderr, "Bad file %s\n", argv[1]);
-    return 1;
-  }
-  mesh.write(os);
-  return os ? 0 : 1;
+  const bool written = writeFileSafely(argv[1], [&mesh](std::ostream& os) {
+    mesh.write(os);
+    return bool(os);
+  });
+  return written ? 0 : 1;
 }

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "gl/GLCaps.h"
@@ -132,20 +131,16 @@ bool parseArguments(int argc, char** argv, RenderRequest& req) {
 // A scene as "Read scene" reads it, a mesh as "Read mesh" does and then
 // framed as "Center mesh" frames it. False when nothing could be read.
 bool readInput(SceneView& scene, RenderFlags& flags, const char* name) {
-  bool readable = std::ifstream(name, std::ios::in | std::ios::binary).good();
+  ReadResult read;
   if (endsWith(name, ".sc")) {
-    scene.readScene(name);
+    read = scene.readScene(name);
     flags.perVertexColor = false;
   } else {
-    scene.readMesh(name, false);
-    if (readable && scene.records[0].mesh->numVertices() == 0) {
-      std::fprintf(stderr, "meshtool render: no mesh in %s\n", name);
-      return false;
-    }
-    scene.centerOnLargestMesh();
+    read = scene.readMesh(name, false);
+    if (read.usable) scene.centerOnLargestMesh();
   }
-  if (!readable) std::fprintf(stderr, "meshtool render: cannot read %s\n", name);
-  return readable;
+  if (!read.usable) std::fprintf(stderr, "meshtool render: cannot read %s\n", name);
+  return read.usable;
 }
 
 // OpenGL's bottom-first RGBA rows as RGB rows, top row first.

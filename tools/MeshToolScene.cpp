@@ -1,8 +1,8 @@
 // meshtool scene IN.sc [OUT.sc]: reads a scene as the viewer's "Read scene"
-// does (the names echoed), prints what it holds and writes it again to OUT.
+// does (the names echoed), prints what it holds and writes it again to OUT,
+// unless any part of IN could not be read.
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "scene/SceneView.h"
@@ -36,10 +36,13 @@ int runScene(int argc, char** argv) {
   // The viewer's view: 450 x 495 pixels, near 0.001 and far 1000.
   scene.setSize(450, 495);
   scene.setNearFar(0.001, 1000);
-  bool readable = std::ifstream(argv[0]).good();
-  scene.readScene(argv[0]);
+  const ReadResult read = scene.readScene(argv[0]);
   printSummary(scene);
-  if (!readable) return 1;
+  // A rewrite of a scene read in part would lose the rest of it.
+  if (!read.complete) {
+    if (argc == 2) std::cerr << "meshtool scene: " << argv[1] << " not written: " << argv[0] << " was not read completely\n";
+    return 1;
+  }
   if (argc == 2 && !scene.writeScene(argv[1])) return 1;
   return 0;
 }

@@ -54,7 +54,7 @@ class TypedChooser : public ViewerFixture {
     ChildProcess typist("/bin/sh", {"-c",
                                     "sleep 0.5; "
                                     "w=$(xdotool search --sync --onlyvisible --name 'Mesh name[?]' | tail -1); "
-                                    "xdotool windowfocus --sync \"$w\"; sleep 0.3; "
+                                    "xdotool windowfocus --sync \"$w\"; sleep 1; "
                                     "xdotool type --delay 120 \"$0\"; sleep 0.3; xdotool key Return",
                                     text});
     ASSERT_TRUE(typist.started());

@@ -22,6 +22,7 @@
 #include "gl/MeshDrawing.h"
 #include "scene/MeshImport.h"
 #include "scene/ShadowMap.h"
+#include "utils/Mesh_ViewerMesh.h"
 
 namespace {
 
@@ -193,6 +194,89 @@ TEST_F(MenuCommands, CurvesAreAppendedOrTheLastOneRefilled) {
   EXPECT_EQ(viewer->curves[0]->knots.num(), 3) << "the first curve stays";
   EXPECT_EQ(viewer->curves[1]->knots.num(), 4) << "the second is replaced";
   EXPECT_EQ(viewer->curves[1]->controlPoints.num(), 2);
+}
+
+// A read that yields nothing usable leaves the meshes, the dots and the
+// curves as they were; the title tells what went wrong until a read succeeds.
+TEST_F(MenuCommands, FailedReadsKeepTheSceneDotsAndCurvesAndShowWhyInTheTitle) {
+  TinyScene folder;
+  ASSERT_TRUE(folder.ok());
+  const std::string dots = folder.path("dots.txt"), curve = folder.path("curve.crv");
+  std::ofstream(dots) << "-2 5 1 2 3 6 4 5 6\n";
+  std::ofstream(curve) << "3 12\n0 1 2 3 4 5 6 7 8 9 10 11\n0 0 0 1 1 1 2 2 2 3 3 3 4 4 4 5 5 5 6 6 6\n";
+  const std::string cube = folder.path("meshes/cube.m");
+  pickFile("File IO/Read mesh", &cube);
+  pickFile("File IO/Read dots", &dots);
+  pickFile("File IO/Read curve", &curve);
+  ASSERT_EQ(viewer->scene.records.num(), 1);
+  ASSERT_EQ(viewer->dots.num(), 2);
+  ASSERT_EQ(viewer->curves.num(), 1);
+  EXPECT_STREQ(ui->window->label(), "Mesh viewer - cube.m");
+  const ViewerMesh* mesh = viewer->scene.records[0].mesh;
+  const BSplineCurve* firstCurve = viewer->curves[0];
+  const double dotSize = viewer->dotSize;
+
+  const std::string missing = folder.path("missing.m"), empty = folder.path("empty.m"),
+                    garbage = folder.path("garbage.txt"), zero = folder.path("zero.m"),
+                    bunny = folder.path("bunny.obj"), noDots = folder.path("none.txt");
+  std::ofstream(empty).close();
+  std::ofstream(garbage) << "\x7f" "ELF \x01\x02 garbage\n";
+  std::ofstream(bunny) << "# an OBJ without vertices\n";
+  std::ofstream(noDots) << "0\n";
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  const std::string noMesh = "it holds no vertex and no face";
+  const struct {
+    const char* command;
+    std::string name;
+    std::string title;  // after "Mesh viewer - cannot read "
+  } cases[] = {
+      {"File IO/Read mesh", missing, missing + ": No such file or directory"},
+      {"File IO/Read mesh", empty, empty + ": " + noMesh},
+      {"File IO/Read mesh", garbage, garbage + ": " + noMesh},
+      {"File IO/Read mesh", zero, zero + ": it is a device"},
+      {"File IO/Read mesh texture", bunny, bunny + ": " + noMesh},
+      {"File IO/Read mesh texture", missing, missing + ": No such file or directory"},
+      {"File IO/Read adtl. mesh", empty, empty + ": " + noMesh},
+      {"File IO/Read Inventor", garbage, garbage + ": " + noMesh},
+      {"File IO/Read scene", missing, missing + ": No such file or directory"},
+      {"File IO/Read scene", garbage, garbage + ": bad light block"},
+      {"File IO/Read dots", garbage, garbage + ": it holds no dot"},
+      {"File IO/Read dots", noDots, noDots + ": it holds no dot"},
+      {"File IO/Read dots", zero, zero + ": it is a device"},
+      {"File IO/Read curve", garbage, garbage + ": it holds no curve"},
+      {"File IO/Re-read curve", empty, empty + ": it holds no curve"},
+      {"File IO/Re-read curve", zero, zero + ": it is a device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.name);
+    testing::internal::CaptureStderr();
+    pickFile(c.command, &c.name);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err, "") << "every failure says so on standard error";
+    EXPECT_EQ(std::string(ui->window->label()), "Mesh viewer - cannot read " + c.title);
+    ASSERT_EQ(viewer->scene.records.num(), 1);
+    EXPECT_EQ(viewer->scene.records[0].mesh, mesh);
+    EXPECT_EQ(viewer->scene.records[0].mesh->numVertices(), 8);
+    EXPECT_EQ(viewer->scene.currentIndex, 0);
+    EXPECT_EQ(viewer->dots.num(), 2);
+    ASSERT_EQ(viewer->curves.num(), 1);
+    EXPECT_EQ(viewer->curves[0], firstCurve);
+    EXPECT_EQ(viewer->dotSize, dotSize);
+  }
+  // A read that succeeds takes the failure out of the title.
+  pickFile("File IO/Read dots", &dots);
+  EXPECT_STREQ(ui->window->label(), "Mesh viewer - cube.m");
+  // A dots file read in part replaces the dots and tells what was missing.
+  std::ofstream(garbage) << "-3 5 1 2 3 6 4 5 6 7 x\n";
+  testing::internal::CaptureStderr();
+  pickFile("File IO/Read dots", &garbage);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Dots file " + garbage + ": only 2 of 3 dots could be read\n");
+  EXPECT_EQ(viewer->dots.num(), 2);
+  EXPECT_EQ(std::string(ui->window->label()),
+            "Mesh viewer - cannot read " + garbage + ": only 2 of 3 dots could be read");
+  const std::string room = folder.path("meshes/room.sc");
+  pickFile("File IO/Read scene", &room);
+  EXPECT_STREQ(ui->window->label(), "Mesh viewer - room.sc");
 }
 
 TEST_F(MenuCommands, ViewTogglesFlipTheirFlagAndTickAndRedraw) {

@@ -281,6 +281,8 @@ TEST(MeshviewerProcess, FilesOnTheCommandLineAreReadInOrderAFileThatCannotBeRead
   ASSERT_TRUE(getcwd(here, sizeof here));
   ASSERT_EQ(chdir(folder.folder().c_str()), 0);
   ChildProcess viewer(MESHVIEWER_PATH, {"meshes/room.sc", "missing.m", "side.stl"});
+  // The failure stays in the title after the files read after it.
+  static const char kFailedTitle[] = "Mesh viewer - cannot read missing.m: No such file or directory";
   ASSERT_EQ(chdir(here), 0);
   ASSERT_TRUE(viewer.started());
 
@@ -288,7 +290,7 @@ TEST(MeshviewerProcess, FilesOnTheCommandLineAreReadInOrderAFileThatCannotBeRead
   std::vector<Window> children;
   waitUntil(viewer, 30, [&] {
     top = findViewableWindow(d, DefaultRootWindow(d), "Mesh viewer", viewer.pid());
-    if (!top) top = findViewableWindow(d, DefaultRootWindow(d), "Mesh viewer - side.stl", viewer.pid());
+    if (!top) top = findViewableWindow(d, DefaultRootWindow(d), kFailedTitle, viewer.pid());
     children = top ? childrenOf(d, top) : std::vector<Window>();
     return children.size() == 1 && viewable(d, children[0]);
   });
@@ -299,6 +301,7 @@ TEST(MeshviewerProcess, FilesOnTheCommandLineAreReadInOrderAFileThatCannotBeRead
     picture = grab(d, top, children[0], 450, 495);
     return countReddish(picture) > 300 && countGrey(picture) > 300;
   })) << countReddish(picture) << " red and " << countGrey(picture) << " grey pixels";
+  EXPECT_TRUE(waitUntil(viewer, 10, [&] { return hasName(d, top, kFailedTitle); }));
 
   sendDeleteWindow(d, top);
   ASSERT_TRUE(viewer.waitForExit(30));

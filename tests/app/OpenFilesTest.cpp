@@ -70,11 +70,14 @@ TEST_F(OpenFiles, MeshesAndScenesAreReadInOrderAndTheCameraFramesThemAll) {
   viewer->readFiles({big, folder.path("missing.m"), small});
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("Bad file " + folder.path("missing.m")), std::string::npos) << said;
-  ASSERT_EQ(viewer->scene.records.num(), 3);
+  ASSERT_EQ(viewer->scene.records.num(), 2) << "the missing file adds no record";
   EXPECT_EQ(viewer->scene.records[0].name, big);
-  EXPECT_EQ(viewer->scene.records[2].name, small);
-  EXPECT_EQ(viewer->scene.records[2].mesh->numFaces(), 1);
-  // The box of both meshes, the empty record of the missing file left out.
+  EXPECT_EQ(viewer->scene.records[1].name, small);
+  EXPECT_EQ(viewer->scene.records[1].mesh->numFaces(), 1);
+  // The failure stays in the title after the good file read after it.
+  EXPECT_EQ(std::string(viewer->top_window()->label()),
+            "Mesh viewer - cannot read " + folder.path("missing.m") + ": No such file or directory");
+  // The box of both meshes.
   expectFramedFromOutside(Point3(-20, -20, -20), Point3(31, 20, 20));
   EXPECT_NEAR(keyTranslationStep, (51.0 + 40 + 40) / 30, 1e-9);
   EXPECT_NEAR(viewer->dotSize, 0.05 * (51.0 + 40 + 40) / 3, 1e-9);

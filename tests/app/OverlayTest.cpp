@@ -43,26 +43,26 @@ TEST(CurveFile, ReadsOneControlPointPerBasisFunctionAndKeepsOnlyCompletePoints) 
   const struct {
     const char* what;
     std::string text;
-    bool ok;
+    CurveRead got;
     int functions;
     int points;
   } cases[] = {
-      {"complete", curveFile(3, 12, 7), true, 7, 7},
-      {"extra points are left in the stream", curveFile(3, 12, 9), true, 7, 7},
-      {"three points of seven", curveFile(3, 12, 3), false, 7, 3},
-      {"a point cut after x y", curveFile(3, 12, 2) + "5 6", false, 7, 2},
-      {"a damaged number", curveFile(3, 12, 1) + "1 x 3 4 5 6", false, 7, 1},
-      {"no basis functions", curveFile(1, 3, 2), true, 0, 0},
-      {"k below -1", "-2 5 0 1 2 3 4", false, 0, 0},
-      {"empty file", "", false, 0, 0},
+      {"complete", curveFile(3, 12, 7), CurveRead::kComplete, 7, 7},
+      {"extra points are left in the stream", curveFile(3, 12, 9), CurveRead::kComplete, 7, 7},
+      {"three points of seven", curveFile(3, 12, 3), CurveRead::kSomePoints, 7, 3},
+      {"a point cut after x y", curveFile(3, 12, 2) + "5 6", CurveRead::kSomePoints, 7, 2},
+      {"a damaged number", curveFile(3, 12, 1) + "1 x 3 4 5 6", CurveRead::kSomePoints, 7, 1},
+      {"no basis functions", curveFile(1, 3, 2), CurveRead::kComplete, 0, 0},
+      {"k below -1", "-2 5 0 1 2 3 4", CurveRead::kNoCurve, 0, 0},
+      {"empty file", "", CurveRead::kNoCurve, 0, 0},
       // A header asking for far more than the file holds allocates no points.
-      {"huge count, no points", "-1 2000 0 1 2", false, 1999, 0},
+      {"huge count, no points", "-1 2000 0 1 2", CurveRead::kSomePoints, 1999, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     BSplineCurve curve;
     std::istringstream is(c.text);
-    EXPECT_EQ(readCurveFile(curve, is), c.ok);
+    EXPECT_EQ(readCurveFile(curve, is), c.got);
     EXPECT_EQ(curve.numFunctions(), c.functions);
     ASSERT_EQ(curve.controlPoints.num(), c.points);
     EXPECT_LE(curve.controlPoints.capacity(), c.points + c.points / 2 + 3);
@@ -74,8 +74,8 @@ TEST(CurveFile, ReadsOneControlPointPerBasisFunctionAndKeepsOnlyCompletePoints) 
 TEST(CurveFile, RefillingReplacesThePointsOfTheEarlierCurve) {
   BSplineCurve curve;
   std::istringstream first(curveFile(3, 12, 7)), second(curveFile(0, 4, 2));
-  ASSERT_TRUE(readCurveFile(curve, first));
-  EXPECT_TRUE(readCurveFile(curve, second));
+  ASSERT_EQ(readCurveFile(curve, first), CurveRead::kComplete);
+  EXPECT_EQ(readCurveFile(curve, second), CurveRead::kComplete);
   EXPECT_EQ(curve.controlPoints.num(), 2);
   EXPECT_EQ(curve.knots.num(), 4);
 }

@@ -120,6 +120,7 @@ class ViewerFixture : public ::testing::Test {
     viewer->curves.clear();
     viewer->spinAngle = viewer->upDownValue = viewer->rotLeftRightValue = 0;
     viewer->dotSize = 1.0;
+    viewer->clearReadFailure();
     ViewerWindow::duroGrabbed = ViewerWindow::meshPicked = false;
     keyRotationAngle = kPi / 10;
     keyTranslationStep = 0.1;

@@ -17,6 +17,9 @@ TEST(MeshFileNames, EveryFormOfTheNameGivesTheSameTwoFiles) {
       {"a/b.tc", "a/b.m", "a/b.tc"},
       {"a.m/b", "a.m/b.m", "a.m/b.tc"},
       {"x.bc", "x.m", "x.bc"},  // only the last characters are looked at
+      {"a/bunny.obj", "a/bunny.obj", "a/bunny.tc"},
+      {"COW.OBJ", "COW.OBJ", "COW.tc"},
+      {"a.obj/b", "a.obj/b.m", "a.obj/b.tc"},
       {"", ".m", ".tc"},
   };
   for (const Case& c : cases) {

@@ -172,7 +172,7 @@ TEST_F(MeshImport, FacesTheMeshRefusesAreSkippedAndCountedInOneLine) {
             "0 0 0\n1 0 0\n0 1 0\n0 -1 0\n1 1 1\n3 0 1 2\n3 0 1 3\n3 0 0 4\n3 1 0 3\n");
   ViewerMesh mesh;
   testing::internal::CaptureStderr();
-  EXPECT_TRUE(importMeshReporting("bad.ply", mesh));
+  EXPECT_TRUE(importMeshReporting("bad.ply", mesh).read);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(said, "bad.ply: 2 faces skipped (a side used twice or a corner repeated)\n");
   EXPECT_EQ(mesh.numFaces(), 2);
@@ -187,9 +187,9 @@ TEST_F(MeshImport, AFileTheImporterCannotReadReportsWhyAndLeavesAnEmptyMesh) {
   for (const char* name : {"huge.ply", "bare.ply", "empty.stl", "missing.off"}) {
     ViewerMesh mesh;
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(importMeshReporting(name, mesh)) << name;
+    EXPECT_FALSE(importMeshReporting(name, mesh).read) << name;
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said.rfind(std::string("Bad file ") + name + "\nCannot read " + name + ": ", 0), 0u) << said;
+    EXPECT_EQ(said.rfind(std::string("Cannot read ") + name + ": ", 0), 0u) << said;
     EXPECT_EQ(mesh.numVertices(), 0) << name;
   }
 }

@@ -42,6 +42,36 @@ TEST_F(MeshToolScene, SummarisesTheSceneAndWritesItAgain) {
   EXPECT_EQ(readFile("out.sc"), lights.str() + camera + body);
 }
 
+// A scene read in part is not written again: OUT stays as it was.
+TEST_F(MeshToolScene, ASceneReadInPartWritesNothing) {
+  ASSERT_EQ(mkdir("meshes", 0755), 0);
+  writeFile("meshes/cube.m", readFile(MESHVIEW_TESTDATA "/meshes/cube_quad.m"));
+  const std::string rows = "\n1 0 0 0   0 1 0 0   0 0 1 0   0 0 0 1   \n";
+  const std::string good = "meshes/cube.m" + rows + "1 0 0  ";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"a bad number in record 1 of 3",
+       sceneHeader() + "3\n" + good + "meshes/cube.m\n1 0 0 0   0 x 0 0" + rows + "0 0 0  " + good,
+       "Scene file in.sc: bad or missing numbers in record 1 (meshes/cube.m)\n"},
+      {"garbage", "\x01\x02\x03 garbage", "Scene file in.sc: bad light block\n"},
+      {"no count", sceneHeader(), "Scene file in.sc: no record count\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("in.sc", c.text);
+    writeFile("out.sc", "old scene");
+    EXPECT_EQ(meshtool("scene in.sc out.sc"), 1);
+    EXPECT_EQ(err, c.error + "meshtool scene: out.sc not written: in.sc was not read completely\n");
+    EXPECT_EQ(readFile("out.sc"), "old scene");
+    // Rewritten in place, the file stays whole too.
+    EXPECT_EQ(meshtool("scene in.sc in.sc"), 1);
+    EXPECT_EQ(readFile("in.sc"), c.text);
+  }
+}
+
 TEST_F(MeshToolScene, AMissingSceneSaysBadFileAndFails) {
   EXPECT_EQ(meshtool("scene none.sc"), 1);
   EXPECT_EQ(err, "Bad file none.sc\n");

@@ -130,7 +130,7 @@ TEST_F(SceneFile, ACountOfZeroStillReadsTheLightsAndTheCamera) {
   EXPECT_EQ(s.position(), Point3(0, 0, 9));
 }
 
-TEST_F(SceneFile, TheMissingDefaultSceneLeavesAnEmptySceneWithASensibleFocus) {
+TEST_F(SceneFile, TheMissingDefaultSceneLeavesTheNewSceneWithASensibleFocus) {
   SceneView s;
   EXPECT_EQ(readScene(s, "./meshes/room.sc"), "");
   EXPECT_EQ(errors, "Bad file ./meshes/room.sc\n");
@@ -155,12 +155,12 @@ TEST_F(SceneFile, ANameWithWhiteSpaceIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(readFile("keep.sc"), "old scene");
 }
 
-TEST_F(SceneFile, AFileThatCannotBeWrittenKeepsTheOldOneAndSaysBadFile) {
+TEST_F(SceneFile, AFileThatCannotBeWrittenSaysWhy) {
   SceneView s;
   s.readMesh("meshes/tri.m", true);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(s.writeScene("no/such/folder.sc"));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Bad file no/such/folder.sc\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot write no/such/folder.sc: No such file or directory\n");
 }
 
 // Bad scene files: each keeps the records read completely before the fault
@@ -174,7 +174,7 @@ TEST_F(SceneFile, BadScenesKeepTheCompleteRecordsAndSayWhatWasWrong) {
     std::string message;
   } cases[] = {
       {"negative count", "-3\n" + good, 0, "Scene file bad.sc: bad record count -3\n"},
-      {"huge count", "2147483647\n" + good, 1, "Scene file bad.sc ends before record 1\n"},
+      {"huge count", "2147483647\n" + good, 1, "Scene file bad.sc: it ends before record 1\n"},
       {"name too long", "2\n" + good + std::string(5000, 'n') + "\n" + kIdentityRows + "\n0 0 0", 1,
        "Scene file bad.sc: the name of record 1 is longer than 1018 characters\n"},
       {"broken number", "2\n" + good + "meshes/square.m\n1 0 x 0", 1,
@@ -202,18 +202,70 @@ TEST_F(SceneFile, BadScenesKeepTheCompleteRecordsAndSayWhatWasWrong) {
   }
 }
 
-TEST_F(SceneFile, ABrokenLightBlockOrCameraLineReadsNoRecords) {
-  writeFile("bad.sc", "LIGHTS\n0.2 0.2 0.2 t x\n1\nmeshes/tri.m\n");
-  SceneView s;
-  EXPECT_EQ(readScene(s, "bad.sc"), "");
-  EXPECT_EQ(errors, "Scene file bad.sc: bad light block\n");
-  EXPECT_EQ(s.records.num(), 0);
+// A file that is no scene (it cannot be opened, or its light block or camera
+// line cannot be read) leaves the scene exactly as it was.
+TEST_F(SceneFile, AFileThatIsNoSceneLeavesTheSceneAsItWas) {
   std::ostringstream lights;
-  s.lights.write(lights);
-  writeFile("bad.sc", lights.str() + "0 0 5 0 0 0 1 5 x\n1\nmeshes/tri.m\n");
-  EXPECT_EQ(readScene(s, "bad.sc"), "");
-  EXPECT_EQ(errors, "Scene file bad.sc: bad camera line\n");
-  EXPECT_EQ(s.records.num(), 0);
+  SceneView().lights.write(lights);
+  ASSERT_EQ(mkdir("folder.sc", 0755), 0);
+  ASSERT_EQ(symlink("/dev/zero", "zero.sc"), 0);
+  struct Case {
+    const char* name;
+    std::string text;  // written unless empty
+    std::string error;
+    std::string reason;
+  } cases[] = {
+      {"missing.sc", "", "Bad file missing.sc\n", "No such file or directory"},
+      {"folder.sc", "", "Bad file folder.sc\n", "it is a folder"},
+      {"zero.sc", "", "Bad file zero.sc\n", "it is a device"},
+      {"garbage.sc", "\x7f" "ELF garbage\n", "Scene file garbage.sc: bad light block\n", "bad light block"},
+      {"lights.sc", "LIGHTS\n0.2 0.2 0.2 t x\n1\nmeshes/tri.m\n", "Scene file lights.sc: bad light block\n",
+       "bad light block"},
+      {"camera.sc", lights.str() + "0 0 5 0 0 0 1 5 x\n1\nmeshes/tri.m\n",
+       "Scene file camera.sc: bad camera line\n", "bad camera line"},
+  };
+  SceneView s;
+  s.readMesh("meshes/tri.m", true);
+  s.lights.lights[0].on = false;
+  s.moveTo(Point3(1, 2, 9));
+  const ViewerMesh* mesh = s.records[0].mesh;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.text.empty()) writeFile(c.name, c.text);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const ReadResult result = s.readScene(c.name);
+    errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(errors, c.error);
+    EXPECT_FALSE(result.usable);
+    EXPECT_EQ(result.reason, c.reason);
+    ASSERT_EQ(s.records.num(), 1);
+    EXPECT_EQ(s.records[0].mesh, mesh);
+    EXPECT_EQ(s.currentIndex, 0);
+    EXPECT_EQ(s.lights.count(), 3);
+    EXPECT_EQ(s.lights.countOn(), 2);
+    EXPECT_EQ(s.position(), Point3(1, 2, 9));
+  }
+}
+
+// A mesh chosen in the file chooser is stored under its absolute name, which
+// a scene file gives back as it is.
+TEST_F(SceneFile, AMeshReadByAbsoluteNameReadsBackFromTheSceneFile) {
+  const std::string absolute = dir + "/meshes/square.m";
+  SceneView s;
+  ASSERT_TRUE(s.readMesh(absolute.c_str(), true).usable);
+  s.readMesh("meshes/tri.m", true);
+  ASSERT_TRUE(s.writeScene("abs.sc"));
+  SceneView back;
+  EXPECT_EQ(readScene(back, "abs.sc"), absolute + "\nNo texture!\nmeshes/tri.m\nNo texture!\n");
+  EXPECT_EQ(errors, "");
+  ASSERT_EQ(back.records.num(), 2);
+  EXPECT_EQ(std::string(back.records[0].name), absolute);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(back.records[i].mesh->numVertices(), s.records[i].mesh->numVertices()) << i;
+    EXPECT_EQ(back.records[i].mesh->numFaces(), s.records[i].mesh->numFaces()) << i;
+  }
 }
 
 }  // namespace

@@ -186,24 +186,105 @@ TEST_F(SceneModel, MeshTextureNamesAllReadTheSameTwoFiles) {
     EXPECT_EQ(s.records[0].color, Rgb(0.8, 0.2, 0.5)) << name;  // no colour preset
     EXPECT_STREQ(s.records[0].name, "") << name;
   }
-  SceneView s;
-  testing::internal::CaptureStderr();
+}
+
+// An OBJ file is read as the mesh, with the texture file of its name without
+// the extension.
+TEST_F(SceneModel, MeshTextureOfAnObjReadsTheObjAndItsTcFile) {
+  HeadlessGL gl(8, 8);
+  ASSERT_TRUE(gl.ok()) << gl.error();
+  writeFile("bunny.obj", "v -1 -1 0\nv 1 -1 0\nv 0 1 0\nf 1 2 3\n");
+  writeFile("bunny.tc", "1 f\n3 0 0 0 1  1 0 1  1 1 1\n0\n");
   testing::internal::CaptureStdout();
-  s.readMeshTexture("a/missing.tc", true);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "No texture!\n");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Bad file a/missing.m\n");
-  EXPECT_EQ(s.records.num(), 1);  // still appended, and current
-  EXPECT_EQ(s.currentIndex, 0);
-  // A name too long for the file-name buffers reads like a missing file.
-  std::string tooLong(1021, 'n');
+  const ReadResult result = scene.readMeshTexture("bunny.obj", false);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_TRUE(result.usable);
+  ASSERT_EQ(scene.records.num(), 1);
+  EXPECT_EQ(scene.records[0].mesh->numFaces(), 1);
+  EXPECT_TRUE(scene.records[0].appearance->flatNormals);
+}
+
+// A texture file that is a device or a folder is not read: the mesh comes
+// untextured, as without a texture file.
+TEST_F(SceneModel, ADeviceOrFolderAsTextureFileIsRefused) {
+  HeadlessGL gl(8, 8);
+  ASSERT_TRUE(gl.ok()) << gl.error();
+  writeFile("zero.m", triangle(0));
+  ASSERT_EQ(symlink("/dev/zero", "zero.tc"), 0);
+  writeFile("folder.m", triangle(0));
+  ASSERT_EQ(mkdir("folder.tc", 0755), 0);
+  for (const char* name : {"zero", "folder"}) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(scene.readMeshTexture(name, true).usable);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No texture!\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Bad file ") + name + ".tc\n");
+    EXPECT_EQ(scene.records.last().appearance->textureCount(), 0);
+    EXPECT_EQ(scene.records.last().mesh->numFaces(), 1);
+  }
+}
+
+// A read that gives nothing to show leaves every record, the current mesh and
+// the scene box as they were, says why on standard error and in its result.
+TEST_F(SceneModel, AFailedMeshReadLeavesTheSceneAsItWas) {
+  HeadlessGL gl(8, 8);
+  ASSERT_TRUE(gl.ok()) << gl.error();
+  addMesh(triangle(0), "first.m");
+  addMesh(square(), "last.m");
+  ASSERT_EQ(mkdir("folder.m", 0755), 0);
+  writeFile("empty.m", "");
+  writeFile("garbage.m", "\x01\x02 not a mesh at all\n");
+  writeFile("empty.obj", "# nothing\n");
+  ASSERT_EQ(symlink("/dev/zero", "zero.m"), 0);
+  const std::string tooLong(1021, 'n');
+  struct Case {
+    std::string name;
+    std::string error;   // on standard error
+    std::string reason;  // in the result
+  } cases[] = {
+      {"missing.m", "Bad file missing.m\n", "No such file or directory"},
+      {"folder.m", "Bad file folder.m\n", "it is a folder"},
+      {"zero.m", "Bad file zero.m\n", "it is a device"},  // a link to /dev/zero
+      {"empty.m", "Cannot read empty.m: it holds no vertex and no face\n", "it holds no vertex and no face"},
+      {"garbage.m", "", "it holds no vertex and no face"},  // the mesh reader's warning comes first
+      {"empty.obj", "Cannot read empty.obj: it holds no vertex and no face\n", "it holds no vertex and no face"},
+  };
+  const ViewerMesh* lastMesh = scene.records[1].mesh;
+  const MeshAppearance* lastAppearance = scene.records[1].appearance;
+  const Point3 centre = scene.sceneCentre;
+  using Reader = ReadResult (SceneView::*)(const char*, bool);
+  for (Reader read : {&SceneView::readMesh, &SceneView::readMeshTexture}) {
+    for (bool additional : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + (additional ? " additional" : " refill"));
+        scene.currentIndex = 0;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const ReadResult result = (scene.*read)(c.name.c_str(), additional);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(result.usable);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(result.file, c.name);
+        if (c.error.empty())
+          EXPECT_NE(err.find("Cannot read " + c.name + ": it holds no vertex and no face\n"), std::string::npos) << err;
+        else
+          EXPECT_EQ(err, c.error);
+        EXPECT_EQ(out.find("No texture!"), std::string::npos) << "no texture file is looked for";
+        ASSERT_EQ(scene.records.num(), 2);
+        EXPECT_EQ(scene.records[1].mesh, lastMesh);
+        EXPECT_EQ(scene.records[1].appearance, lastAppearance);
+        EXPECT_EQ(scene.records[1].mesh->numVertices(), 4);
+        EXPECT_EQ(scene.currentIndex, 0);
+        EXPECT_EQ(scene.sceneCentre, centre);
+      }
+    }
+  }
   testing::internal::CaptureStderr();
-  testing::internal::CaptureStdout();
-  s.readMeshTexture(tooLong.c_str(), false);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "No texture!\n");
+  EXPECT_EQ(scene.readMeshTexture(tooLong.c_str(), false).reason, "the name is too long");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Mesh name too long (at most 1020 characters): " + tooLong + "\n");
-  EXPECT_EQ(s.records.num(), 1);
-  EXPECT_EQ(s.records[0].mesh->numVertices(), 0);
-  EXPECT_EQ(s.currentIndex, 0);
+  EXPECT_EQ(scene.records.num(), 2);
 }
 
 }  // namespace

@@ -316,6 +316,37 @@ TEST_F(ShadowMapTest, OnlyTheSecondOfTwoLightsIsOnAndCastsTheShadow) {
   shadows.releaseTextures();
 }
 
+// OpenGL lights at most GL_MAX_LIGHTS lights: only the first that many of
+// the lights that are on get a depth image and a light pass, and the others
+// add nothing to the frame.
+TEST_F(ShadowMapTest, OnlyTheFirstMaxLightsLightsThatAreOnAreDrawn) {
+  addFloorAndBox();
+  const int limit = ShadowMap::lightLimit();
+  ASSERT_GE(limit, 8);
+  auto dimLights = [this](int n) {
+    scene.lights.clear();
+    scene.lights.addDirectional(kFromPlusX, Rgb(1, 1, 1), Rgb(0, 0, 0), 1, 0, 0);
+    scene.lights.lights[0].on = false;  // off lights do not count
+    for (int i = 0; i < n; ++i) scene.lights.addDirectional(kFromPlusX, Rgb(0.05, 0.05, 0.05), Rgb(0, 0, 0), 1, 0, 0);
+  };
+  dimLights(limit);
+  const std::vector<int> atLimit = buildAndDrawAt(allPoints());
+  dimLights(limit + 4);
+  ShadowMap shadows(scene);
+  CaptureStdout();
+  shadows.computeSize();
+  shadows.build();
+  const std::string told = GetCapturedStdout();
+  EXPECT_EQ(shadows.depthTextures.num(), limit);
+  EXPECT_NE(told.find("Shadows: " + std::to_string(limit + 4) + " lights are on, OpenGL lights at most " +
+                      std::to_string(limit) + ": the first " + std::to_string(limit) +
+                      " cast shadows, the other 4 give no light.\n"),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(drawAt(shadows, allPoints()), atLimit);
+  shadows.releaseTextures();
+}
+
 TEST_F(ShadowMapTest, DepthImagesHaveTheMapSize) {
   HeadlessGL view(450, 495);
   ASSERT_TRUE(view.ok()) << view.error();

@@ -320,7 +320,8 @@ TEST(MeshToolRender, unreadableInputFails) {
   } cases[] = {
       {"/nonexistent/a.m", "Bad file /nonexistent/a.m\nmeshtool render: cannot read /nonexistent/a.m\n"},
       {"/nonexistent/a.sc", "Bad file /nonexistent/a.sc\nmeshtool render: cannot read /nonexistent/a.sc\n"},
-      {empty, "meshtool render: no mesh in " + empty + "\n"},
+      {empty, "Cannot read " + empty + ": it holds no vertex and no face\nmeshtool render: cannot read " + empty + "\n"},
+      {"/dev/zero", "Bad file /dev/zero\nmeshtool render: cannot read /dev/zero\n"},
   };
   for (const Case& c : cases) {
     RenderRun r = render(c.input + " '" + outputDir() + "never.png'");
@@ -345,7 +346,21 @@ TEST(MeshToolRender, noContextFailsWithItsReason) {
 TEST(MeshToolRender, unwritableOutputFails) {
   RenderRun r = render("--size 8x8 meshes/cube_quad.m /nonexistent/dir/out.png");
   EXPECT_EQ(1, r.status);
-  EXPECT_EQ(0u, r.err.find("Bad file /nonexistent/dir/out.png\n")) << r.err;
+  EXPECT_EQ(r.err, "Cannot write /nonexistent/dir/out.png: No such file or directory\n");
+}
+
+// A picture that cannot be written leaves the previous one in place: a file
+// size limit stands for a full disk.
+TEST(MeshToolRender, aFullDiskKeepsThePreviousPicture) {
+  const std::string path = outputDir() + testTag() + ".png", errPath = outputDir() + testTag() + ".err";
+  std::ofstream(path) << "previous picture";
+  const std::string cmd = "cd '" + kTestData + "' && trap '' XFSZ && ulimit -f 4 && '" + MESHTOOL_PATH +
+                          "' render --size 512x512 --edges meshes/bunny.m '" + path + "' >/dev/null 2>'" +
+                          errPath + "'";
+  int s = std::system(cmd.c_str());
+  EXPECT_EQ(1, WIFEXITED(s) ? WEXITSTATUS(s) : -1);
+  EXPECT_EQ(slurp(errPath), "Cannot write " + path + ": File too large\n");
+  EXPECT_EQ(slurp(path), "previous picture");
 }
 
 TEST(MeshToolRender, badArgumentsPrintUsage) {

@@ -1,6 +1,8 @@
 // meshtool as a user runs it: output, standard error and exit status.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -27,11 +30,12 @@ std::string tempPath(const char* what) {
   return std::string("/tmp/meshtool_test_") + std::to_string(long(getpid())) + "_" + what;
 }
 
-ToolRun meshtool(const std::string& args) {
+// limits: shell commands run before the tool, such as a file size limit.
+ToolRun meshtool(const std::string& args, const std::string& limits = "") {
   std::string out = tempPath("out"), err = tempPath("err");
   // The tool reads its diagnostic level and abort switches from the
   // environment; the expected texts are those of a plain run.
-  std::string cmd = "env -u DEBUG -u ASSERTABORT -u ASSERTXABORT -u ASSERTWABORT " +
+  std::string cmd = limits + "env -u DEBUG -u ASSERTABORT -u ASSERTXABORT -u ASSERTWABORT " +
                     std::string(MESHTOOL_PATH) + " " + args + " >" + out + " 2>" + err;
   ToolRun r;
   int s = std::system(cmd.c_str());
@@ -95,15 +99,30 @@ TEST(MeshTool, readsTheExchangeFormats) {
   for (const std::string& f : {off, stl, out, png}) std::remove(f.c_str());
 }
 
-// A file that cannot be opened, or opens but cannot be read (a directory).
+// A file that cannot be opened or is refused (a folder, a device), or that
+// holds nothing to count: one line each, status 1, and the other files are
+// still counted.
 TEST(MeshTool, unreadableFileFailsAfterTheOthers) {
-  for (const std::string& bad : {std::string("/nonexistent/a.m"), std::string(MESHVIEW_TESTDATA)}) {
-    ToolRun r = meshtool("info " + bad + " " + mesh("mpi.m"));
-    EXPECT_EQ(1, r.status) << bad;
-    EXPECT_EQ("Bad file " + bad + "\n", r.err);
+  const std::string empty = tempPath("empty.m"), garbage = tempPath("garbage.obj");
+  std::ofstream(empty).close();
+  std::ofstream(garbage) << "# an OBJ cut before its first vertex\n";
+  const std::string none = ": it holds no vertex and no face\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nonexistent/a.m", "Bad file /nonexistent/a.m\n"},
+      {MESHVIEW_TESTDATA, std::string("Bad file ") + MESHVIEW_TESTDATA + "\n"},
+      {"/dev/zero", "Bad file /dev/zero\n"},
+      {empty, "Cannot read " + empty + none},
+      {garbage, "Cannot read " + garbage + none},
+  };
+  for (const auto& c : cases) {
+    ToolRun r = meshtool("info " + c.first + " " + mesh("mpi.m"));
+    EXPECT_EQ(1, r.status) << c.first;
+    EXPECT_EQ(c.second, r.err);
     EXPECT_EQ(0u, r.out.find("file: " + mesh("mpi.m") + "\nvertices: 90\nfaces: 52\n")) << r.out;
-    EXPECT_EQ(1, meshtool("convert " + bad + " " + tempPath("out.m")).status) << bad;
+    EXPECT_EQ(1, meshtool("convert " + c.first + " " + tempPath("out.m")).status) << c.first;
   }
+  std::remove(empty.c_str());
+  std::remove(garbage.c_str());
 }
 
 TEST(MeshTool, warningsAndSummaryGoToStandardError) {
@@ -134,7 +153,82 @@ TEST(MeshTool, convertWritesTheMeshAsM) {
   EXPECT_EQ(1, meshtool("convert /nonexistent/a.m " + out).status);
   ToolRun unwritable = meshtool("convert " + mesh("mpi.m") + " /nonexistent/b.m");
   EXPECT_EQ(1, unwritable.status);
-  EXPECT_EQ("Bad file /nonexistent/b.m\n", unwritable.err);
+  EXPECT_EQ("Cannot write /nonexistent/b.m: No such file or directory\n", unwritable.err);
+}
+
+// A file size limit stands for a full disk; with SIGXFSZ ignored the writes
+// fail instead of killing the tool. 4 blocks are at most 4 KB.
+const char kFullDisk[] = "trap '' XFSZ; ulimit -f 4; ";
+
+// Each fault leaves OUT exactly as it was and says so in one line.
+TEST(MeshTool, convertKeepsTheOldFileOnEveryFault) {
+  const std::string out = tempPath("keep.m");
+  struct Case {
+    const char* what;
+    const char* limits;
+    mode_t mode;
+    const char* reason;
+  } cases[] = {
+      {"full disk", kFullDisk, 0644, "File too large"},
+      {"read-only file", "", 0444, "it is read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(out) << "old mesh\n";
+    ASSERT_EQ(0, chmod(out.c_str(), c.mode));
+    ToolRun r = meshtool("convert " + mesh("cow.obj") + " " + out, c.limits);
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ("Cannot write " + out + ": " + c.reason + "\n", r.err);
+    EXPECT_EQ("old mesh\n", slurp(out));
+    std::remove(out.c_str());
+  }
+}
+
+// Special files and links are refused, whatever the tool would write.
+TEST(MeshTool, convertRefusesSpecialFilesAndBrokenLinks) {
+  const std::string fifo = tempPath("fifo"), dangling = tempPath("dangling"), device = tempPath("null");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
+  ASSERT_EQ(0, symlink("/nonexistent/target.m", dangling.c_str()));
+  // A null device of the test's own where it may make one, so that a fault
+  // could never replace the system's.
+  const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  const std::pair<std::string, const char*> cases[] = {
+      {fifo, "it is a FIFO"},
+      {dangling, "it is a link that leads nowhere"},
+      {device, "it is a device"},
+      {"/tmp", "it is a folder"},
+  };
+  for (const auto& c : cases) {
+    if (c.first == device && !haveDevice) continue;
+    ToolRun r = meshtool("convert " + mesh("mpi.m") + " " + c.first);
+    EXPECT_EQ(1, r.status) << c.first;
+    EXPECT_EQ("Cannot write " + c.first + ": " + c.second + "\n", r.err);
+  }
+  struct stat info;
+  ASSERT_EQ(0, lstat(fifo.c_str(), &info));
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  if (haveDevice) {
+    ASSERT_EQ(0, lstat(device.c_str(), &info));
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+  }
+  std::remove(device.c_str());
+  std::remove(fifo.c_str());
+  std::remove(dangling.c_str());
+}
+
+// The input is read whole before anything is written, so it may be the output.
+TEST(MeshTool, convertMayWriteOverItsInput) {
+  const std::string same = tempPath("same.obj");
+  {
+    std::ofstream(same) << slurp(mesh("cow.obj"));
+  }
+  ToolRun r = meshtool("convert " + same + " " + same);
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(0u, slurp(same).find("Vertex 1  0.281526 0.266379 -1.55991e-08\n"));
+  ToolRun fromSame = meshtool("info " + same);
+  ToolRun fromM = meshtool("info " + mesh("cow.m"));
+  EXPECT_EQ(fromM.out.substr(fromM.out.find('\n')), fromSame.out.substr(fromSame.out.find('\n')));
+  std::remove(same.c_str());
 }
 
 TEST(MeshTool, usageErrors) {

@@ -1,0 +1,28 @@
+#include "scene/FileOpening.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+const char* refusedForReading(const char* name) {
+  struct stat info;
+  if (stat(name, &info) != 0) return nullptr;  // opening it will say why
+  if (S_ISDIR(info.st_mode)) return "it is a folder";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "it is a device";
+  return nullptr;
+}
+
+bool openForReading(std::ifstream& is, const char* name, std::string& reason) {
+  if (const char* refused = refusedForReading(name)) {
+    reason = refused;
+  } else {
+    errno = 0;
+    is.open(name, std::ios::in | std::ios::binary);
+    if (is.is_open()) return true;
+    reason = errno ? std::strerror(errno) : "it cannot be opened";
+  }
+  std::cerr << "Bad file " << name << '\n';
+  return false;
+}

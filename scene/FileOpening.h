@@ -1,0 +1,29 @@
+#pragma once
+// Opening the files the viewer reads (meshes, texture files, scenes, dots,
+// curves): one place decides what may be read; and what a read reports.
+
+#include <fstream>
+#include <string>
+
+// Why name must not be read although it may open: a folder (reading it fails
+// in ways the readers do not survive) or a character or block device (one
+// like /dev/zero never ends). Null for anything else; FIFOs and pipes are
+// read like files.
+const char* refusedForReading(const char* name);
+
+// Opens name for reading without newline translation. A file that is refused
+// or cannot be opened prints "Bad file NAME" on standard error and gives
+// false, with reason saying why in a few words ("it is a device", "No such
+// file or directory").
+bool openForReading(std::ifstream& is, const char* name, std::string& reason);
+
+// What a read took from its file. Unless `usable`, nothing was taken and what
+// the reader fills is exactly as it was; `complete` when the whole file was
+// read. `reason` says what went wrong first, in a few words, and `file` names
+// the file it is about, both for "cannot read FILE: reason".
+struct ReadResult {
+  bool usable = false;
+  bool complete = false;
+  std::string file;
+  std::string reason;
+};

@@ -1,0 +1,63 @@
+// What the readers may open: files and FIFOs, but no folder and no device.
+#include "scene/FileOpening.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "tests/scene/SceneFixture.h"
+
+namespace {
+
+class FileOpening : public SceneFolder {};
+
+TEST_F(FileOpening, FoldersAndDevicesAreRefusedLikeMissingFiles) {
+  writeFile("file.m", "Vertex 1 0 0 0\n");
+  ASSERT_EQ(mkdir("folder", 0755), 0);
+  ASSERT_EQ(symlink("/dev/urandom", "random.m"), 0);
+  struct Case {
+    const char* name;
+    const char* reason;  // null: opened
+  } cases[] = {
+      {"file.m", nullptr},
+      {"missing.m", "No such file or directory"},
+      {"folder", "it is a folder"},
+      {"/dev/zero", "it is a device"},
+      {"random.m", "it is a device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ifstream is;
+    std::string reason;
+    testing::internal::CaptureStderr();
+    const bool opened = openForReading(is, c.name, reason);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opened, c.reason == nullptr);
+    EXPECT_EQ(reason, c.reason ? c.reason : "");
+    EXPECT_EQ(err, c.reason ? std::string("Bad file ") + c.name + "\n" : "");
+  }
+}
+
+TEST_F(FileOpening, AFifoIsReadLikeAFile) {
+  ASSERT_EQ(mkfifo("pipe.m", 0644), 0);
+  std::thread writer([] {
+    int fd = open("pipe.m", O_WRONLY);
+    if (fd < 0) return;
+    const char text[] = "Vertex 1 0 0 0\n";
+    if (write(fd, text, sizeof text - 1) < 0) {
+    }
+    close(fd);
+  });
+  std::ifstream is;
+  std::string reason;
+  EXPECT_TRUE(openForReading(is, "pipe.m", reason)) << reason;
+  const std::string text((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
+  writer.join();
+  EXPECT_EQ(text, "Vertex 1 0 0 0\n");
+}
+
+}  // namespace
