@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <unordered_set>
 #include <vector>
 
 #include "utils/Mesh_ViewerMesh.h"
@@ -167,10 +168,23 @@ void collectMeshes(const aiScene& scene, const aiNode* node, const aiMatrix4x4& 
 }  // namespace
 
 bool isImportedMeshName(const char* name) {
+  // Every reader is asked once; a scene of many records asks for each.
+  static const std::unordered_set<std::string> known = [] {
+    std::unordered_set<std::string> extensions;
+    std::string list;  // "*.3ds;*.dae;..."
+    Assimp::Importer().GetExtensionList(list);
+    std::size_t start = 0;
+    while (start < list.size()) {
+      std::size_t end = list.find(';', start);
+      if (end == std::string::npos) end = list.size();
+      std::string item = list.substr(start, end - start);
+      if (item.compare(0, 2, "*.") == 0) extensions.insert(lowerExtension(item.c_str()));
+      start = end + 1;
+    }
+    return extensions;
+  }();
   std::string ext = lowerExtension(name);
-  if (ext.empty() || ext == "m" || ext == "obj") return false;
-  Assimp::Importer importer;
-  return importer.IsExtensionSupported("." + ext);
+  return !ext.empty() && ext != "m" && ext != "obj" && known.count(ext) > 0;
 }
 
 const char* meshFilePattern() {
