@@ -1,8 +1,8 @@
 #include "scene/MeshImport.h"
 
-#include <assimp/Importer.hpp>
+#include <assimp/cimport.h>
 #include <assimp/scene.h>
-
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <unordered_set>
 #include <vector>
@@ -19,6 +20,37 @@
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
+
+// The import library, loaded when the first file's name or content needs it:
+// a program that reads no exchange format (most tests among them) never loads
+// it and the libraries it brings along.
+struct ImportLibrary {
+  decltype(&aiImportFile) importFile = nullptr;
+  decltype(&aiReleaseImport) releaseImport = nullptr;
+  decltype(&aiGetErrorString) errorString = nullptr;
+  decltype(&aiGetExtensionList) extensionList = nullptr;
+  std::string error;  // why it could not be loaded
+  bool loaded() const { return importFile && releaseImport && errorString && extensionList; }
+};
+
+const ImportLibrary& importLibrary() {
+  static const ImportLibrary library = [] {
+    ImportLibrary l;
+    void* handle = dlopen(MESHVIEW_ASSIMP_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = dlerror();
+      l.error = std::string("the import library cannot be loaded: ") + (why ? why : MESHVIEW_ASSIMP_LIBRARY);
+      return l;
+    }
+    l.importFile = reinterpret_cast<decltype(&aiImportFile)>(dlsym(handle, "aiImportFile"));
+    l.releaseImport = reinterpret_cast<decltype(&aiReleaseImport)>(dlsym(handle, "aiReleaseImport"));
+    l.errorString = reinterpret_cast<decltype(&aiGetErrorString)>(dlsym(handle, "aiGetErrorString"));
+    l.extensionList = reinterpret_cast<decltype(&aiGetExtensionList)>(dlsym(handle, "aiGetExtensionList"));
+    if (!l.loaded()) l.error = "the import library " MESHVIEW_ASSIMP_LIBRARY " lacks its C interface";
+    return l;  // the library stays loaded until the process ends
+  }();
+  return library;
+}
 
 // The extension of name after its last dot, in lower case; empty without one
 // or when a folder separator follows the dot.
@@ -147,6 +179,29 @@ bool plyCountsFit(const char* name, std::string& error) {
   return true;
 }
 
+// The extensions the import library reads, lower case, asked of it once: a
+// scene asks for the name of each of its records. Empty without the library.
+const std::unordered_set<std::string>& knownExtensions() {
+  static const std::unordered_set<std::string> known = [] {
+    std::unordered_set<std::string> extensions;
+    const ImportLibrary& library = importLibrary();
+    if (!library.loaded()) return extensions;
+    aiString names;  // "*.3ds;*.dae;..."
+    library.extensionList(&names);
+    const std::string list(names.C_Str());
+    std::size_t start = 0;
+    while (start < list.size()) {
+      std::size_t end = list.find(';', start);
+      if (end == std::string::npos) end = list.size();
+      const std::string item = list.substr(start, end - start);
+      if (item.compare(0, 2, "*.") == 0) extensions.insert(lowerExtension(item.c_str()));
+      start = end + 1;
+    }
+    return extensions;
+  }();
+  return known;
+}
+
 struct PlacedMesh {
   const aiMesh* mesh;
   aiMatrix4x4 transform;
@@ -168,23 +223,11 @@ void collectMeshes(const aiScene& scene, const aiNode* node, const aiMatrix4x4& 
 }  // namespace
 
 bool isImportedMeshName(const char* name) {
-  // Every reader is asked once; a scene of many records asks for each.
-  static const std::unordered_set<std::string> known = [] {
-    std::unordered_set<std::string> extensions;
-    std::string list;  // "*.3ds;*.dae;..."
-    Assimp::Importer().GetExtensionList(list);
-    std::size_t start = 0;
-    while (start < list.size()) {
-      std::size_t end = list.find(';', start);
-      if (end == std::string::npos) end = list.size();
-      std::string item = list.substr(start, end - start);
-      if (item.compare(0, 2, "*.") == 0) extensions.insert(lowerExtension(item.c_str()));
-      start = end + 1;
-    }
-    return extensions;
-  }();
-  std::string ext = lowerExtension(name);
-  return !ext.empty() && ext != "m" && ext != "obj" && known.count(ext) > 0;
+  const std::string ext = lowerExtension(name);
+  // The own formats are told apart before the import library is asked (and
+  // loaded).
+  if (ext.empty() || ext == "m" || ext == "obj") return false;
+  return knownExtensions().count(ext) > 0;
 }
 
 const char* meshFilePattern() {
@@ -195,11 +238,18 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::funct
   MeshImportReport report;
   mesh.clearMesh();
   if (lowerExtension(name) == "ply" && !plyCountsFit(name, report.error)) return report;
-  Assimp::Importer importer;
-  const aiScene* scene = importer.ReadFile(name, 0);
+  const ImportLibrary& library = importLibrary();
+  if (!library.loaded()) {
+    report.error = library.error;
+    return report;
+  }
+  // Released on every way out.
+  std::unique_ptr<const aiScene, decltype(library.releaseImport)> imported(library.importFile(name, 0),
+                                                                           library.releaseImport);
+  const aiScene* scene = imported.get();
   if (!scene || !scene->mRootNode) {
-    report.error = importer.GetErrorString();
-    if (report.error.empty()) report.error = "the importer read nothing";
+    const char* why = library.errorString();
+    report.error = why && *why ? why : "the importer read nothing";
     return report;
   }
   report.read = true;
