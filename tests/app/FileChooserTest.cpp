@@ -3,9 +3,12 @@
 // folder, names with ../, absolute names, and the name memory that the next
 // question starts from.
 
+// The test framework before Xlib, whose macros (None, Bool) clash with it.
+#include <gtest/gtest.h>
+
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
-#include <gtest/gtest.h>
+#include <FL/x.H>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -13,6 +16,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "ChildProcess.h"
@@ -48,16 +52,12 @@ class TypedChooser : public ViewerFixture {
     }
   }
 
-  // Picks the command while xdotool waits for the dialog, types the text into
-  // it 120 ms a key, and presses Enter.
+  // Picks the command; once its dialog is shown and waiting for events,
+  // xdotool types the text into that window 120 ms a key and presses Enter.
   void typeInto(const char* command, const std::string& text) {
-    ChildProcess typist("/bin/sh", {"-c",
-                                    "sleep 0.5; "
-                                    "w=$(xdotool search --sync --onlyvisible --name 'Mesh name[?]' | tail -1); "
-                                    "xdotool windowfocus --sync \"$w\"; sleep 1; "
-                                    "xdotool type --delay 120 \"$0\"; sleep 0.3; xdotool key Return",
-                                    text});
-    ASSERT_TRUE(typist.started());
+    typedText = text;
+    typist.reset();
+    Fl::add_timeout(0.2, startTyping);
     // The dialog closes by itself on Enter; a watchdog cancels it if the
     // typing never came.
     Fl::add_timeout(30, [](void*) {
@@ -66,8 +66,25 @@ class TypedChooser : public ViewerFixture {
     });
     menuBar->picked(menuBar->find_item(command));
     Fl::remove_timeout(nullptr);
-    EXPECT_TRUE(typist.waitForExit(10)) << typist.standardError();
+    ASSERT_TRUE(typist) << "the dialog never showed";
+    EXPECT_TRUE(typist->waitForExit(10)) << typist->standardError();
   }
+
+  static void startTyping(void*) {
+    Fl_Window* w = Fl::first_window();
+    if (!w || !w->shown() || !w->visible() || !w->label() || std::string(w->label()) != "Mesh name?") {
+      Fl::repeat_timeout(0.1, startTyping);
+      return;
+    }
+    typist.reset(new ChildProcess("/bin/sh", {"-c",
+                                              "xdotool windowfocus --sync \"$0\"; sleep 0.3; "
+                                              "xdotool type --window \"$0\" --delay 120 \"$1\"; sleep 0.3; "
+                                              "xdotool key --window \"$0\" Return",
+                                              std::to_string(fl_xid(w)), typedText}));
+  }
+
+  static std::string typedText;
+  static std::unique_ptr<ChildProcess> typist;
 
   std::string lastRecordFile() const {
     const SceneView& s = viewer->scene;
@@ -79,6 +96,9 @@ class TypedChooser : public ViewerFixture {
   char here[4096] = "";
   Fl_Menu_Bar* menuBar = nullptr;
 };
+
+std::string TypedChooser::typedText;
+std::unique_ptr<ChildProcess> TypedChooser::typist;
 
 TEST_F(TypedChooser, RelativeAbsoluteAndParentNamesTypedOverTheStartFolderReadThatFile) {
   const struct {
