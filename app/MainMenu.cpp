@@ -25,6 +25,7 @@ Fl_Menu_Item mainMenu[] = {
     ITEM("Re-read curve", 0, rereadCurveCommand, 0),
     ITEM("Read scene", 0, readSceneCommand, 0),
     ITEM("Write scene", 0, writeSceneCommand, 0),
+    ITEM("Save picture", 0, savePictureCommand, 0),
     END_OF_MENU,
     ITEM("View", 0, nullptr, FL_SUBMENU),
     ITEM("Flat shading", 'f', flatShadingCommand, 0),

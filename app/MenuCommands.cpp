@@ -1,16 +1,16 @@
 #include "app/MenuCommands.h"
 
-#include <FL/Fl_File_Chooser.H>
-
 #include <cstdio>
 #include <cstring>
 
+#include "app/FileChooser.h"
 #include "app/MainMenu.h"
 #include "app/ViewerUI.h"
 #include "app/ViewerWindow.h"
 #include "gl/MeshDrawing.h"
+#include "scene/MeshImport.h"
 
-FileChooser chooseFile = fl_file_chooser;
+FileChooser chooseFile = chooseTypedFile;
 
 namespace {
 
@@ -38,18 +38,18 @@ const char* chooseInMeshes(const char* prompt, const char* pattern) {
   return chooseFile(prompt, pattern, start, 0);
 }
 
-NameMemory meshMemory, meshTextureMemory, inventorMemory, dotsMemory, curveMemory, rereadCurveMemory;
+NameMemory meshMemory, meshTextureMemory, inventorMemory, dotsMemory, curveMemory, rereadCurveMemory, pictureMemory;
 
 }  // namespace
 
 void readMeshCommand(Fl_Widget* menuBar, void*) {
   ViewerWindow* viewer = viewerOf(menuBar);
-  if (const char* name = chooseRemembered("Mesh name?", "*.m", meshMemory)) viewer->readMesh(name, false);
+  if (const char* name = chooseRemembered("Mesh name?", meshFilePattern(), meshMemory)) viewer->readMesh(name, false);
   viewer->redraw();
 }
 
 void readMeshTextureCommand(Fl_Widget* menuBar, void*) {
-  if (const char* name = chooseRemembered("Mesh name?", "*.m", meshTextureMemory))
+  if (const char* name = chooseRemembered("Mesh name?", meshFilePattern(), meshTextureMemory))
     viewerOf(menuBar)->readMeshTexture(name, false);
 }
 
@@ -59,11 +59,11 @@ void readInventorCommand(Fl_Widget* menuBar, void*) {
 }
 
 void readAdditionalMeshCommand(Fl_Widget* menuBar, void*) {
-  if (const char* name = chooseInMeshes("Mesh name?", "*.m")) viewerOf(menuBar)->readMesh(name, true);
+  if (const char* name = chooseInMeshes("Mesh name?", meshFilePattern())) viewerOf(menuBar)->readMesh(name, true);
 }
 
 void readAdditionalMeshTextureCommand(Fl_Widget* menuBar, void*) {
-  if (const char* name = chooseInMeshes("Mesh name?", "*.m")) viewerOf(menuBar)->readMeshTexture(name, true);
+  if (const char* name = chooseInMeshes("Mesh name?", meshFilePattern())) viewerOf(menuBar)->readMeshTexture(name, true);
 }
 
 void readDotsCommand(Fl_Widget* menuBar, void*) {
@@ -91,6 +91,11 @@ void readSceneCommand(Fl_Widget* menuBar, void*) {
 
 void writeSceneCommand(Fl_Widget* menuBar, void*) {
   if (const char* name = chooseInMeshes("Scene name?", "*.sc")) viewerOf(menuBar)->scene.writeScene(name);
+}
+
+void savePictureCommand(Fl_Widget* menuBar, void*) {
+  if (const char* name = chooseRemembered("Picture name?", "*.png", pictureMemory))
+    viewerOf(menuBar)->savePicture(name);
 }
 
 void flatShadingCommand(Fl_Widget* menuBar, void*) {

@@ -9,7 +9,8 @@
 class Fl_Widget;
 
 // Asks for a file name: (prompt, pattern, start name, relative); null when the
-// user cancels. The pointer starts at the toolkit's fl_file_chooser.
+// user cancels. The pointer starts at chooseTypedFile (app/FileChooser.h),
+// the toolkit's chooser dialog with typed names mended.
 using FileChooser = char* (*)(const char* prompt, const char* pattern, const char* startName,
                               int relative);
 extern FileChooser chooseFile;
@@ -27,6 +28,8 @@ void readCurveCommand(Fl_Widget* menuBar, void*);
 void rereadCurveCommand(Fl_Widget* menuBar, void*);
 void readSceneCommand(Fl_Widget* menuBar, void*);
 void writeSceneCommand(Fl_Widget* menuBar, void*);
+// Writes the view as drawn to a PNG file; remembers the last name ("./").
+void savePictureCommand(Fl_Widget* menuBar, void*);
 
 // View.
 void flatShadingCommand(Fl_Widget* menuBar, void*);

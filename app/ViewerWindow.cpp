@@ -1,8 +1,11 @@
 #include "app/ViewerWindow.h"
 
 #include <FL/Fl.H>
+#include <FL/filename.H>
 #include <FL/gl.h>
+#include <FL/x.H>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,16 +13,32 @@
 
 #include "app/CurveOverlay.h"
 #include "app/DotDrawing.h"
+#include "app/DroppedFiles.h"
 #include "app/KeyCommands.h"
 #include "app/MainMenu.h"
 #include "gl/GLCaps.h"
+#include "scene/CameraSteps.h"
 #include "scene/FileOpening.h"
 #include "scene/PlainFrame.h"
+#include "scene/PngWriter.h"
+#include "scene/RecordMotion.h"
+#include "utils/Mesh_ViewerMesh.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 const Rgb kMarkerColor(0, 0, 1);
+
+// The field of view the "Zoom" slider gives at the ends of its range
+// (fov = pi - value * pi, value 0.0001 to 0.999), and the factor of one wheel
+// step, that of the n and p keys.
+constexpr double kNarrowestView = kPi - 0.999 * kPi;
+constexpr double kWidestView = kPi - 0.0001 * kPi;
+constexpr double kWheelZoomFactor = 1.1;
+
+bool isSceneName(const std::string& name) {
+  return name.size() >= 3 && name.compare(name.size() - 3, 3, ".sc") == 0;
+}
 
 }  // namespace
 
@@ -61,26 +80,70 @@ void ViewerWindow::noteRead(const ReadResult& result) {
     clearReadFailure();
 }
 
-void ViewerWindow::readMesh(const char* name, bool additional) {
+bool ViewerWindow::refuseWhileReading(const char* name) const {
+  if (!reading_) return false;
+  std::cerr << "Not read: " << name << ": " << readingName_ << " is being read\n";
+  return true;
+}
+
+template <typename Read>
+ReadResult ViewerWindow::runRead(const char* name, Read read) {
+  if (refuseWhileReading(name)) {
+    ReadResult refused;
+    refused.file = name;
+    refused.reason = "another file is being read";
+    return refused;
+  }
+  reading_ = true;
+  readingName_ = name;
+  scene.readProgress = [this](double fraction) { showProgress(fraction); };
   makeContextCurrent();
-  const ReadResult result = scene.readMesh(name, additional);
-  noteRead(result);
+  const ReadResult result = read();
+  scene.readProgress = nullptr;
+  reading_ = false;
+  if (readPercent_ >= 0) {
+    readPercent_ = -1;
+    if (Fl_Window* top = top_window()) top->cursor(FL_CURSOR_DEFAULT);
+  }
+  if (result.usable) shownName_ = fl_filename_name(name);
+  noteRead(result);  // composes the title
+  return result;
+}
+
+// The reader reports after every 65 536 lines (or faces) at the earliest; a
+// first report at a fraction that puts the whole file beyond kLongReadLines
+// starts the display.
+void ViewerWindow::showProgress(double fraction) {
+  if (readPercent_ < 0) {
+    if (fraction <= 0 || fraction >= 1 || 65536 / fraction < kLongReadLines) return;
+    if (Fl_Window* top = top_window()) top->cursor(FL_CURSOR_WAIT);
+  }
+  readPercent_ = fraction >= 1 ? 100 : int(fraction * 100);
+  updateTitle();
+  // Inside a draw only the title and the pointer go out; elsewhere the
+  // toolkit handles what has come meanwhile, the view drawing nothing while
+  // its meshes are half read.
+  if (drawing_)
+    XFlush(fl_display);
+  else
+    Fl::check();
+}
+
+void ViewerWindow::readMesh(const char* name, bool additional) {
+  const ReadResult result = runRead(name, [&] { return scene.readMesh(name, additional); });
   if (result.usable) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
   redraw();
 }
 
 void ViewerWindow::readMeshTexture(const char* name, bool additional) {
-  makeContextCurrent();
-  const ReadResult result = scene.readMeshTexture(name, additional);
-  noteRead(result);
+  const ReadResult result = runRead(name, [&] { return scene.readMeshTexture(name, additional); });
   if (result.usable) dotSize = 0.05 * scene.records[scene.currentIndex].bboxExtent.x;
   redraw();
 }
 
 void ViewerWindow::readScene(const char* name) {
-  makeContextCurrent();
-  const ReadResult result = scene.readScene(name);
-  noteRead(result);
+  if (refuseWhileReading(name)) return;
+  const ReadResult result = runRead(name, [&] { return scene.readScene(name); });
   // New lights and a new scene box: the depth images are made anew. After a
   // failed read they are made of the scene as it was, which the first draw
   // needs when the default scene is missing.
@@ -123,9 +186,85 @@ void ViewerWindow::readCurve(const char* name, bool append) {
 }
 
 void ViewerWindow::readInventor(const char* name) {
-  makeContextCurrent();
-  noteRead(scene.readMesh(name, true));
+  runRead(name, [&] { return scene.readMesh(name, true); });
   redraw();
+}
+
+void ViewerWindow::readFiles(const std::vector<std::string>& names) {
+  int first = scene.records.num();
+  // A later file that reads well would take the failure of an earlier one
+  // out of the title: the last failure of the batch stays shown.
+  std::string failedName, failedReason;
+  for (const std::string& name : names) {
+    if (isSceneName(name)) {
+      readScene(name.c_str());
+      if (!hasReadFailure()) first = 0;
+    } else {
+      readMesh(name.c_str(), true);
+    }
+    if (hasReadFailure()) {
+      failedName = failedName_;
+      failedReason = failedReason_;
+    }
+  }
+  if (!failedName.empty()) showReadFailure(failedName.c_str(), failedReason.c_str());
+  frameRecords(first);
+  redraw();
+}
+
+void ViewerWindow::frameRecords(int first) {
+  Point3 lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
+  bool any = false;
+  for (int i = first < 0 ? 0 : first; i < scene.records.num(); ++i) {
+    const MeshRecord& r = scene.records[i];
+    if (r.mesh->numVertices() == 0) continue;
+    // The box helper puts the given extent on each side of the centre.
+    widenByPlacedBox(r.transform, r.bboxCentre, r.bboxExtent / 2, lo, hi);
+    any = true;
+  }
+  if (!any) return;
+  const Point3 centre = lo + (hi - lo) / 2;
+  const Vector3 size = hi - lo;
+  scene.frameBox(centre, size);
+  scene.duro.setFocusDistance(length(centre - scene.position()));
+  // As "Center mesh" does, with the box's extent sum (at least its 0.001).
+  double sum = size.x + size.y + size.z;
+  if (sum < 0.001) sum = 0.001;
+  keyTranslationStep = sum / 30;
+  dotSize = 0.05 * sum / 3;
+}
+
+std::vector<unsigned char> ViewerWindow::renderedPixels() {
+  std::vector<unsigned char> rgb;
+  if (!shown() || reading_) return rgb;
+  make_current();
+  draw();
+  glFinish();
+  const int width = w(), height = h();
+  std::vector<unsigned char> rgba(std::size_t(width) * std::size_t(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  rgb.resize(std::size_t(width) * std::size_t(height) * 3);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* from = rgba.data() + std::size_t(height - 1 - y) * std::size_t(width) * 4;
+    unsigned char* to = rgb.data() + std::size_t(y) * std::size_t(width) * 3;
+    for (int x = 0; x < width; ++x, from += 4, to += 3) {
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+    }
+  }
+  return rgb;
+}
+
+bool ViewerWindow::savePicture(const char* name) {
+  const std::vector<unsigned char> rgb = renderedPixels();
+  if (rgb.empty()) {
+    std::cerr << "Picture not written to " << name << ": the view is not shown\n";
+    return false;
+  }
+  return writePng(name, w(), h(), 3, rgb.data());
 }
 
 void ViewerWindow::readDots(const char* name) {
@@ -215,7 +354,13 @@ void ViewerWindow::updateTitle() {
   Fl_Window* top = window();
   if (!top) return;
   std::string title = "Mesh viewer";
-  if (!failedName_.empty()) title += " - cannot read " + failedName_ + ": " + failedReason_;
+  if (!failedName_.empty())
+    title += " - cannot read " + failedName_ + ": " + failedReason_;
+  else if (!shownName_.empty())
+    title += " - " + shownName_;
+  if (readPercent_ >= 0)
+    title += " - reading " + std::string(fl_filename_name(readingName_.c_str())) + ": " +
+             std::to_string(readPercent_) + "%";
   // Unchanged titles are not set again, which would send the window manager
   // a new name each time.
   if (top->label() && title == top->label()) return;
@@ -228,14 +373,31 @@ Point2 ViewerWindow::normalizedPosition(int x, int y) const {
 
 // --- Drawing ---
 
+void ViewerWindow::readStartFiles(void* view) {
+  ViewerWindow* viewer = static_cast<ViewerWindow*>(view);
+  viewer->readFiles(viewer->startFiles);
+}
+
 void ViewerWindow::draw() {
+  // A read that handles events meanwhile leaves its meshes half built.
+  if (reading_) return;
+  drawing_ = true;
   if (!firstDrawDone) {
     glCaps.probe();
     glCaps.configure(false);
     firstDrawDone = true;
-    static char defaultScene[1024];
-    std::snprintf(defaultScene, sizeof defaultScene, "%s%s", "./", "meshes/room.sc");
-    readScene(defaultScene);
+    if (startFiles.empty()) {
+      static char defaultScene[1024];
+      std::snprintf(defaultScene, sizeof defaultScene, "%s%s", "./", "meshes/room.sc");
+      readScene(defaultScene);
+      // The default scene is what the bare title stands for.
+      shownName_.clear();
+      updateTitle();
+    } else {
+      // Read once the first frame is out, where a long read can show its
+      // progress and keep the window answering.
+      Fl::add_timeout(0, readStartFiles, this);
+    }
   }
   // The second click marker follows the camera.
   if (markers.num() == 2) markers[1].position = scene.lookPoint() + scene.centerOffset();
@@ -247,6 +409,7 @@ void ViewerWindow::draw() {
     drawPlainFrame(scene, flags);
   drawOverlays();
   drawFrameOverlays(scene, flags);
+  drawing_ = false;
 }
 
 void ViewerWindow::drawOverlays() {
@@ -284,6 +447,14 @@ int ViewerWindow::handle(int event) {
     case FL_SHORTCUT:
       redraw();
       return runKeyCommand(scene, Fl::event_key(), shift, ctrl) ? 1 : 0;
+    case FL_MOUSEWHEEL: return handleWheel(Fl::event_dy());
+    // A drag of files: taking the enter, drag and release events asks the
+    // toolkit for the dropped text, which arrives as a paste.
+    case FL_DND_ENTER:
+    case FL_DND_DRAG:
+    case FL_DND_LEAVE:
+    case FL_DND_RELEASE: return 1;
+    case FL_PASTE: return handleDrop(Fl::event_text());
     default: return Fl_Gl_Window::handle(event);
   }
 }
@@ -353,5 +524,22 @@ int ViewerWindow::handleMove(int x, int y) {
     ++hoverEvents;
   }
   if (hoverEvents == 1) redraw();
+  return 1;
+}
+
+int ViewerWindow::handleWheel(int steps) {
+  if (steps == 0) return 0;  // a sideways scroll
+  double fov = scene.fieldOfView * std::pow(kWheelZoomFactor, steps);
+  if (fov < kNarrowestView) fov = kNarrowestView;
+  if (fov > kWidestView) fov = kWidestView;
+  scene.setFieldOfView(fov);
+  redraw();
+  return 1;
+}
+
+int ViewerWindow::handleDrop(const char* text) {
+  std::vector<std::string> names = droppedFileNames(text);
+  if (names.empty()) return 1;
+  readFiles(names);
   return 1;
 }

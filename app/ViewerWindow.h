@@ -7,6 +7,7 @@
 #include <FL/Fl_Gl_Window.H>
 
 #include <string>
+#include <vector>
 
 #include "app/DotSet.h"
 #include "camera/Geometry.h"
@@ -45,6 +46,31 @@ class ViewerWindow : public Fl_Gl_Window {
   // An additional mesh read with the mesh reader; the dot size is kept.
   virtual void readInventor(const char* name);
 
+  // Reads files as the command line and a drop give them, in order: a .sc
+  // file as the scene, any other file as an additional mesh. Then the camera
+  // frames the records read (all of them after a scene) and the view redraws.
+  void readFiles(const std::vector<std::string>& names);
+  // Frames the camera on the box of the records from index `first` on, placed
+  // by their transforms, as "Center mesh" frames one mesh: the focus on the
+  // box centre, the key step and the dot size from its size. Records without
+  // vertices do not count; with none left the camera stays.
+  void frameRecords(int first);
+  // Files read right after the first draw, in place of the default scene.
+  std::vector<std::string> startFiles;
+
+  const std::string& shownName() const { return shownName_; }
+  // The percentage a long read shows, -1 while none is shown.
+  int readPercent() const { return readPercent_; }
+  // A mesh file of more lines (or, in an exchange format, more faces) than
+  // this shows the busy pointer and its progress in the title while it is read.
+  static constexpr double kLongReadLines = 200000;
+
+  // Draws the frame as the view shows it (the DUro and the overlays
+  // included) and writes it as an RGB PNG of the view's size; an old file of
+  // the name stays as it was unless the whole picture was written. False
+  // (with a line on standard error) when nothing was written.
+  bool savePicture(const char* name);
+
   // Replaces the dots by a dots file's content, when it holds a dot.
   void readDots(const char* name);
   // Frames the camera on the dots' bounding box; returns its diagonal.
@@ -67,9 +93,11 @@ class ViewerWindow : public Fl_Gl_Window {
   void showReadFailure(const char* name, const char* reason);
   void clearReadFailure();
   bool hasReadFailure() const { return !failedName_.empty(); }
-  // Composes the main window's title: "Mesh viewer", or "Mesh viewer -
-  // cannot read NAME: reason" while a read failure is shown. Every change of
-  // the title goes through here.
+  // Composes the main window's title: "Mesh viewer" with the default scene,
+  // "Mesh viewer - NAME" once NAME (a scene, or the last mesh read) is shown,
+  // or "Mesh viewer - cannot read NAME: reason" while a read failure is
+  // shown; while a long mesh file is read, the percentage read follows.
+  // Every change of the title goes through here.
   void updateTitle();
 
   // Normalised view position of a pixel (y down from the top of the view).
@@ -115,6 +143,31 @@ class ViewerWindow : public Fl_Gl_Window {
   int handleDrag(int x, int y, bool shift, bool ctrl);
   int handleRelease(int x, int y, bool shift);
   int handleMove(int x, int y);
+  // The wheel changes the field of view as the "Zoom" slider does, within its
+  // range; a step up zooms in.
+  int handleWheel(int steps);
+  // A drop: the files of the dropped text, read as readFiles does.
+  int handleDrop(const char* text);
+  // The frame as draw() leaves it, drawn again into the back buffer and read
+  // from there, RGB rows top first.
+  std::vector<unsigned char> renderedPixels();
+  // Runs one read of `name`: the progress of a long mesh read shows in the
+  // title and the pointer, and the events that arrive meanwhile are handled
+  // (see refuseWhileReading); a read that gives something usable names its
+  // file in the title, one that fails shows why.
+  // A read they ask for is refused, with a line on standard error, while
+  // another runs.
+  bool refuseWhileReading(const char* name) const;
+  template <typename Read>
+  ReadResult runRead(const char* name, Read read);
+  void showProgress(double fraction);
+  static void readStartFiles(void* view);
+
+  std::string shownName_;    // base name of what the title names
+  std::string readingName_;  // the file being read
+  int readPercent_ = -1;
+  bool reading_ = false;
+  bool drawing_ = false;
 
   std::string failedName_;  // empty while no read failure is shown
   std::string failedReason_;

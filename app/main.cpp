@@ -1,21 +1,58 @@
-// The viewer's entry point: builds the main window, shows it and runs the
-// toolkit's event loop until the window is closed. Arguments are not used.
+// The viewer's entry point: reads the command line, builds the main window,
+// hands it the files to read, shows it and runs the toolkit's event loop until
+// the window is closed.
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
+#include "app/CommandLine.h"
 #include "app/ViewerUI.h"
+#include "app/ViewerWindow.h"
 #include "app/XDisplay.h"
 
-int main(int, char**) {
+namespace {
+
+bool isFile(const std::string& name) {
+  struct stat info;
+  return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The default scene names its meshes relative to the working folder. Started
+// elsewhere, without one, the viewer works in the source tree it was built
+// from, so that the scene, its meshes and the choosers' "./meshes/" are found.
+void findDefaultScene() {
+  if (isFile("./meshes/room.sc")) return;
+  const std::string source = MESHVIEWER_SOURCE_DIR;
+  if (!isFile(source + "/meshes/room.sc") || chdir(source.c_str()) != 0) return;
+  std::printf("No meshes/room.sc here: working in %s\n", source.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine line = parseCommandLine(argc, argv);
+  if (line.action == CommandLine::Action::help) {
+    std::fputs(usageText(), stdout);
+    return 0;
+  }
+  if (line.action == CommandLine::Action::usageError) {
+    std::fprintf(stderr, "meshviewer: unknown option %s\n%s", line.badOption.c_str(), usageText());
+    return 2;
+  }
   if (!openXDisplay()) {
     std::fputs("meshviewer: cannot open the X display; set DISPLAY or run under a virtual display\n",
                stderr);
     return 1;
   }
+  if (line.files.empty()) findDefaultScene();
   ViewerUI* ui = new ViewerUI;  // lives until the process ends
+  ui->viewer->startFiles = line.files;
   ui->window->show();
   return Fl::run();
 }

@@ -3,6 +3,7 @@
 // placed meshes, the scene box, the current (picked) mesh, and the DUro that
 // serves this camera.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,10 @@ class SceneView : public Camera {
   // The same for a mesh with its .tc texture file, from "x.m", "x.tc", "x" or
   // "x.obj" (an OBJ mesh, with x.tc); the record gets a new appearance.
   ReadResult readMeshTexture(const char* name, bool additional);
+  // Files of the exchange formats are read through the importer (MeshImport.h).
+  // When set, the mesh readers hand readProgress to the reading, which reports
+  // the fraction of the file read (GMesh::readProgress).
+  std::function<void(double fraction)> readProgress;
 
   // --- Scene file ---
   // Replaces the scene by the file's lights, camera and records. A file that

@@ -7,8 +7,8 @@ set -euo pipefail
 packages=(
   cmake make g++ clang libclang-rt-14-dev pkg-config
   libfltk1.3-dev libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  libpng-dev libassimp-dev libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool
 )
 
 missing=()

@@ -1,8 +1,8 @@
 // meshtool render [options] INPUT OUTPUT.png: draws a scene (.sc) or a mesh
-// (.m or OBJ) as the viewer's plain frame shows it, into an offscreen context
-// of the view's size, and writes the picture as an RGB PNG. With --frames N
-// the frame is drawn N times, as the viewer redraws it, and the median frame
-// time goes to standard error.
+// (any format the viewer reads) as the viewer's plain frame shows it, into an
+// offscreen context of the view's size, and writes the picture as an RGB PNG.
+// With --frames N the frame is drawn N times, as the viewer redraws it, and
+// the median frame time goes to standard error.
 
 #include <algorithm>
 #include <cctype>
@@ -21,7 +21,7 @@
 #include "scene/SceneView.h"
 #include "scene/ShadowMap.h"
 #include "tools/MeshToolCommands.h"
-#include "tools/PngWriter.h"
+#include "scene/PngWriter.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {

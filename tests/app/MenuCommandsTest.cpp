@@ -22,6 +22,7 @@
 #include "app/MainMenu.h"
 #include "app/MenuCommands.h"
 #include "gl/MeshDrawing.h"
+#include "scene/MeshImport.h"
 #include "scene/ShadowMap.h"
 #include "utils/Mesh_ViewerMesh.h"
 
@@ -83,7 +84,7 @@ class MenuCommands : public ViewerFixture {
 
   Fl_Menu_Bar* menuBar = nullptr;
   FileChooser realChooser = nullptr;
-  static constexpr int kMenuItems = 31;
+  static constexpr int kMenuItems = 32;
   int savedFlags[kMenuItems] = {};
   bool savedFlatShading = false;
 };
@@ -110,21 +111,21 @@ TEST_F(MenuCommands, FileCommandsAskTheirQuestionsRememberNamesAndRedrawAsTheySh
     std::string name;
     std::function<void()> check;
   } commands[] = {
-      {"File IO/Read mesh", "Mesh name?", "*.m", true, true, true, kCube,
+      {"File IO/Read mesh", "Mesh name?", meshFilePattern(), true, true, true, kCube,
        [&] {
          EXPECT_EQ(viewer->scene.records.num(), 1);
          EXPECT_DOUBLE_EQ(viewer->dotSize, 0.05 * 2);
        }},
-      {"File IO/Read mesh texture", "Mesh name?", "*.m", true, false, true, kCube,
+      {"File IO/Read mesh texture", "Mesh name?", meshFilePattern(), true, false, true, kCube,
        [&] { EXPECT_EQ(viewer->scene.records.num(), 1) << "refills the last record"; }},
       {"File IO/Read Inventor", "Inventor file name?", "*.iv", true, false, true, kCube,
        [&] {
          EXPECT_EQ(viewer->scene.records.num(), 2);
          EXPECT_DOUBLE_EQ(viewer->dotSize, 1.0) << "the dot size is kept";
        }},
-      {"File IO/Read adtl. mesh", "Mesh name?", "*.m", false, false, true, kCube,
+      {"File IO/Read adtl. mesh", "Mesh name?", meshFilePattern(), false, false, true, kCube,
        [&] { EXPECT_EQ(viewer->scene.records.num(), 2); }},
-      {"File IO/Read adtl. mesh texture", "Mesh name?", "*.m", false, false, true, kCube,
+      {"File IO/Read adtl. mesh texture", "Mesh name?", meshFilePattern(), false, false, true, kCube,
        [&] { EXPECT_EQ(viewer->scene.records.num(), 2); }},
       {"File IO/Read dots", "Dots name?", "*.txt", true, false, true, dots,
        [&] {
@@ -212,7 +213,7 @@ TEST_F(MenuCommands, FailedReadsKeepTheSceneDotsAndCurvesAndShowWhyInTheTitle) {
   ASSERT_EQ(viewer->scene.records.num(), 1);
   ASSERT_EQ(viewer->dots.num(), 2);
   ASSERT_EQ(viewer->curves.num(), 1);
-  EXPECT_STREQ(ui->window->label(), "Mesh viewer");
+  EXPECT_STREQ(ui->window->label(), "Mesh viewer - cube.m");
   const ViewerMesh* mesh = viewer->scene.records[0].mesh;
   const BSplineCurve* firstCurve = viewer->curves[0];
   const double dotSize = viewer->dotSize;
@@ -266,7 +267,7 @@ TEST_F(MenuCommands, FailedReadsKeepTheSceneDotsAndCurvesAndShowWhyInTheTitle) {
   }
   // A read that succeeds takes the failure out of the title.
   pickFile("File IO/Read dots", &dots);
-  EXPECT_STREQ(ui->window->label(), "Mesh viewer");
+  EXPECT_STREQ(ui->window->label(), "Mesh viewer - cube.m");
   // A dots file read in part replaces the dots and tells what was missing.
   std::ofstream(garbage) << "-3 5 1 2 3 6 4 5 6 7 x\n";
   testing::internal::CaptureStderr();
@@ -277,7 +278,7 @@ TEST_F(MenuCommands, FailedReadsKeepTheSceneDotsAndCurvesAndShowWhyInTheTitle) {
             "Mesh viewer - cannot read " + garbage + ": only 2 of 3 dots could be read");
   const std::string room = folder.path("meshes/room.sc");
   pickFile("File IO/Read scene", &room);
-  EXPECT_STREQ(ui->window->label(), "Mesh viewer");
+  EXPECT_STREQ(ui->window->label(), "Mesh viewer - room.sc");
 }
 
 TEST_F(MenuCommands, ViewTogglesFlipTheirFlagAndTickAndRedraw) {

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -170,12 +175,11 @@ TEST(MeshviewerProcess, ShowsTheDefaultSceneAndTheDuroAnswersKeysAndExitsZeroWhe
   TinyScene folder;
   ASSERT_TRUE(folder.ok());
 
-  // The default scene is read relative to the working directory. Arguments the
-  // toolkit would understand if they were passed on are ignored.
+  // Without files the default scene is read relative to the working directory.
   char here[4096];
   ASSERT_TRUE(getcwd(here, sizeof here));
   ASSERT_EQ(chdir(folder.folder().c_str()), 0);
-  ChildProcess viewer(MESHVIEWER_PATH, {"-geometry", "100x100+5+5", "-iconic", "any.m"});
+  ChildProcess viewer(MESHVIEWER_PATH, {});
   ASSERT_EQ(chdir(here), 0);
   ASSERT_TRUE(viewer.started()) << "cannot start " << MESHVIEWER_PATH;
 
@@ -235,6 +239,140 @@ TEST(MeshviewerProcess, WithoutADisplayPrintsOneLineAndExitsOne) {
   const std::string message = viewer.standardError();
   EXPECT_EQ(message,
             "meshviewer: cannot open the X display; set DISPLAY or run under a virtual display\n");
+}
+
+int countGrey(const std::vector<unsigned long>& pixels) {
+  int n = 0;
+  for (unsigned long p : pixels) {
+    const int r = channel(p, 16), g = channel(p, 8), b = channel(p, 0);
+    n += r > 30 && r < 235 && std::abs(r - g) < 12 && std::abs(g - b) < 12;
+  }
+  return n;
+}
+
+TEST(MeshviewerProcess, FilesOnTheCommandLineAreReadInOrderAFileThatCannotBeReadIsReportedAndAllAreFramed) {
+  DisplayHandle display(XOpenDisplay(nullptr));
+  ASSERT_TRUE(display) << "cannot open the X display: run the GUI tests under a virtual display";
+  Display* d = display.get();
+  XSetErrorHandler(ignoreXErrors);
+  TinyScene folder;
+  ASSERT_TRUE(folder.ok());
+  // A grey cube of side 4 well to the right of the scene's red one.
+  std::ofstream(folder.path("side.stl"))
+      << "solid s\n"
+      << [] {
+           std::string t;
+           const int quads[6][4][3] = {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+                                       {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
+                                       {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}};
+           for (const auto& q : quads)
+             for (int tri = 0; tri < 2; ++tri) {
+               t += "facet normal 0 0 0\nouter loop\n";
+               for (int k : {0, tri + 1, tri + 2})
+                 t += "vertex " + std::to_string(8 + 4 * q[k][0]) + " " + std::to_string(-2 + 4 * q[k][1]) + " " +
+                      std::to_string(-2 + 4 * q[k][2]) + "\n";
+               t += "endloop\nendfacet\n";
+             }
+           return t;
+         }()
+      << "endsolid s\n";
+
+  char here[4096];
+  ASSERT_TRUE(getcwd(here, sizeof here));
+  ASSERT_EQ(chdir(folder.folder().c_str()), 0);
+  ChildProcess viewer(MESHVIEWER_PATH, {"meshes/room.sc", "missing.m", "side.stl"});
+  // The failure stays in the title after the files read after it.
+  static const char kFailedTitle[] = "Mesh viewer - cannot read missing.m: No such file or directory";
+  ASSERT_EQ(chdir(here), 0);
+  ASSERT_TRUE(viewer.started());
+
+  Window top = 0;
+  std::vector<Window> children;
+  waitUntil(viewer, 30, [&] {
+    top = findViewableWindow(d, DefaultRootWindow(d), "Mesh viewer", viewer.pid());
+    if (!top) top = findViewableWindow(d, DefaultRootWindow(d), kFailedTitle, viewer.pid());
+    children = top ? childrenOf(d, top) : std::vector<Window>();
+    return children.size() == 1 && viewable(d, children[0]);
+  });
+  ASSERT_EQ(children.size(), 1u) << viewer.standardError();
+  // Both the red cube of the scene and the grey one read after it are in view.
+  std::vector<unsigned long> picture;
+  EXPECT_TRUE(waitUntil(viewer, 30, [&] {
+    picture = grab(d, top, children[0], 450, 495);
+    return countReddish(picture) > 300 && countGrey(picture) > 300;
+  })) << countReddish(picture) << " red and " << countGrey(picture) << " grey pixels";
+  EXPECT_TRUE(waitUntil(viewer, 10, [&] { return hasName(d, top, kFailedTitle); }));
+
+  sendDeleteWindow(d, top);
+  ASSERT_TRUE(viewer.waitForExit(30));
+  EXPECT_EQ(viewer.exitCode(), 0);
+  const std::string said = viewer.standardError();
+  EXPECT_NE(said.find("Bad file missing.m\n"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Bad file ./meshes/room.sc"), std::string::npos) << "no default scene: " << said;
+}
+
+TEST(MeshviewerProcess, StartedWithoutFilesAwayFromADefaultSceneItOpensTheRoomOfItsSourceTree) {
+  DisplayHandle display(XOpenDisplay(nullptr));
+  ASSERT_TRUE(display) << "cannot open the X display: run the GUI tests under a virtual display";
+  Display* d = display.get();
+  XSetErrorHandler(ignoreXErrors);
+  char pattern[] = "/tmp/meshviewer-elsewhere-XXXXXX";
+  ASSERT_TRUE(mkdtemp(pattern));
+  char here[4096];
+  ASSERT_TRUE(getcwd(here, sizeof here));
+  ASSERT_EQ(chdir(pattern), 0);
+  ChildProcess viewer(MESHVIEWER_PATH, {});
+  ASSERT_EQ(chdir(here), 0);
+  rmdir(pattern);
+  ASSERT_TRUE(viewer.started());
+
+  Window top = 0;
+  std::vector<Window> children;
+  waitUntil(viewer, 30, [&] {
+    top = findViewableWindow(d, DefaultRootWindow(d), "Mesh viewer", viewer.pid());
+    children = top ? childrenOf(d, top) : std::vector<Window>();
+    return children.size() == 1 && viewable(d, children[0]);
+  });
+  ASSERT_EQ(children.size(), 1u) << viewer.standardError();
+  // The room's walls and floor cover most of the view.
+  std::vector<unsigned long> picture;
+  int covered = 0;
+  EXPECT_TRUE(waitUntil(viewer, 30, [&] {
+    picture = grab(d, top, children[0], 450, 495);
+    covered = 0;
+    for (unsigned long p : picture) covered += (p & 0xffffffu) != 0xffffffu;
+    return covered > 450 * 495 / 2;
+  })) << covered << " pixels drawn over the background";
+  sendDeleteWindow(d, top);
+  ASSERT_TRUE(viewer.waitForExit(30));
+  EXPECT_EQ(viewer.exitCode(), 0);
+  EXPECT_EQ(viewer.standardError().find("Bad file"), std::string::npos) << viewer.standardError();
+}
+
+// What a command prints on standard output, and its exit status.
+std::string outputOf(const std::string& command, int& status) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+  status = pclose(p);
+  return out;
+}
+
+TEST(MeshviewerProcess, HelpPrintsTheUsageAndAnUnknownOptionExitsTwoWithTheUsageOnStandardError) {
+  int status = -1;
+  const std::string help = outputOf(std::string("env -u DISPLAY '") + MESHVIEWER_PATH + "' --help", status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(help.rfind("usage: meshviewer [FILE ...]\n", 0), 0u) << help;
+  EXPECT_NE(help.find("ASSERTWABORT"), std::string::npos);
+
+  ChildProcess viewer(MESHVIEWER_PATH, {"--bogus", "a.m"}, /*unsetDisplay=*/true);
+  ASSERT_TRUE(viewer.waitForExit(30));
+  EXPECT_TRUE(viewer.exitedNormally());
+  EXPECT_EQ(viewer.exitCode(), 2);
+  EXPECT_EQ(viewer.standardError(), std::string("meshviewer: unknown option --bogus\n") + help);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "app/MenuCommands.h"
 #include "gl/MeshDrawing.h"
 #include "scene/MeshAppearance.h"
+#include "scene/MeshImport.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
@@ -44,7 +45,7 @@ char* testFileChooser(const char*, const char* pattern, const char*, int) {
   static char answer[1024];
   if (!chooserRandom || (*chooserRandom)() % 2 == 0) return nullptr;  // cancelled
   const std::string p = pattern;
-  const char* file = p == "*.m" ? "meshes/quad.m" : p == "*.txt" ? "dots.txt" : nullptr;
+  const char* file = p == meshFilePattern() ? "meshes/quad.m" : p == "*.txt" ? "dots.txt" : nullptr;
   if (!file) return nullptr;
   std::snprintf(answer, sizeof answer, "%s/%s", eventsFolder.c_str(), file);
   return answer;
@@ -360,7 +361,7 @@ class RandomEvents : public ViewerFixture {
   FileChooser realChooser = nullptr;
   Fl_Menu_Bar* menuBar = nullptr;
   std::vector<const Fl_Menu_Item*> viewItems;
-  static constexpr int kMenuItems = 31;
+  static constexpr int kMenuItems = 32;
   int savedMenuFlags[kMenuItems] = {};
   bool savedFlatShading = false;
   SavedPanelControls savedControls;

@@ -233,6 +233,7 @@ TEST(MainMenuTable, ItemsShortcutsTicksAndCommandsMatchTheRenderFlags) {
       {"Re-read curve", 0, 0, rereadCurveCommand},
       {"Read scene", 0, 0, readSceneCommand},
       {"Write scene", 0, 0, writeSceneCommand},
+      {"Save picture", 0, 0, savePictureCommand},
       {nullptr, 0, 0, nullptr},
       {"View", 0, FL_SUBMENU, nullptr},
       {"Flat shading", 'f', 0, flatShadingCommand},

@@ -27,7 +27,7 @@
 
 #include "camera/Camera.h"
 #include "tools/PngImage.h"
-#include "tools/PngWriter.h"
+#include "scene/PngWriter.h"
 
 namespace {
 

@@ -72,6 +72,33 @@ TEST(MeshTool, infoValidatesEveryFile) {
   EXPECT_NE(std::string::npos, r.out.find("valid: yes", r.out.find("valid: yes") + 1)) << r.out;
 }
 
+// The exchange formats through the importer: info counts them, convert writes
+// them as .m, render draws them.
+TEST(MeshTool, readsTheExchangeFormats) {
+  const std::string off = tempPath("tetra.off"), stl = tempPath("quad.stl"), out = tempPath("tetra.m");
+  std::ofstream(off) << "OFF\n4 4 6\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n";
+  std::ofstream(stl) << "solid q\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 2 0 0\nvertex 2 1 0\n"
+                        "endloop\nendfacet\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 2 1 0\n"
+                        "vertex 0 1 0\nendloop\nendfacet\nendsolid q\n";
+  ToolRun info = meshtool("info " + off + " " + stl);
+  EXPECT_EQ(0, info.status) << info.err;
+  EXPECT_NE(std::string::npos, info.out.find("vertices: 4\nfaces: 4\nedges: 6\nboundary edges: 0\n")) << info.out;
+  EXPECT_NE(std::string::npos, info.out.find("vertices: 4\nfaces: 2\nedges: 5\nboundary edges: 4\n"
+                                             "bbox centre: 1 0.5 0\nbbox extent: 2 1 0\n"))
+      << info.out;
+
+  ToolRun convert = meshtool("convert " + off + " " + out);
+  EXPECT_EQ(0, convert.status) << convert.err;
+  ToolRun back = meshtool("info " + out);
+  EXPECT_NE(std::string::npos, back.out.find("vertices: 4\nfaces: 4\nedges: 6\n")) << back.out;
+
+  const std::string png = tempPath("quad.png");
+  ToolRun render = meshtool("render --size 40x30 " + stl + " " + png);
+  EXPECT_EQ(0, render.status) << render.err;
+  EXPECT_EQ(slurp(png).compare(1, 3, "PNG"), 0);
+  for (const std::string& f : {off, stl, out, png}) std::remove(f.c_str());
+}
+
 // A file that cannot be opened or is refused (a folder, a device), or that
 // holds nothing to count: one line each, status 1, and the other files are
 // still counted.

@@ -1,4 +1,4 @@
-#include "tools/PngWriter.h"
+#include "scene/PngWriter.h"
 
 #include <png.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Writing 8-bit RGB or RGBA pixels to a PNG file, for the rendered pictures
-// of meshtool and the difference images of the picture tests.
+// of the viewer's "Save picture" and of meshtool, and the difference images of
+// the picture tests.
 
 #include <cstdint>
 

@@ -1,0 +1,41 @@
+#pragma once
+// Meshes in the common exchange formats (PLY, STL, OFF, COLLADA, glTF, ...),
+// read through the asset import library into a ViewerMesh. The .m format and
+// OBJ stay on the mesh library's own reader.
+
+#include <functional>
+#include <string>
+
+class ViewerMesh;
+
+// What one import did.
+struct MeshImportReport {
+  bool read = false;     // the file was parsed; the mesh holds what it gave
+  int refusedFaces = 0;  // faces the half-edge mesh could not take
+  std::string error;     // why nothing was read, when read is false
+};
+
+// True when name ends in an extension the importer knows, other than .m and
+// .obj (compared without regard to case).
+bool isImportedMeshName(const char* name);
+
+// The chooser pattern of every mesh format the viewer reads.
+const char* meshFilePattern();
+
+// Empties mesh and fills it with every mesh of the file, each placed by the
+// transforms of the nodes that hold it. Corners with the same position (and
+// colour, when the file has vertex colours) become one vertex, so a format of
+// separate triangles gives one connected mesh. Vertex colours are kept; a file
+// without them gives every vertex meshColor. Faces whose ring the mesh refuses
+// (a directed side used twice, a corner repeated) are skipped and counted.
+// Ends with the normals, as ViewerMesh::load does. When progress is set, it
+// is told the fraction of the faces built every 65 536 faces and 1 at the end,
+// as the mesh library's stream reader tells the fraction of its lines.
+MeshImportReport importMesh(const char* name, ViewerMesh& mesh,
+                            const std::function<void(double)>& progress = nullptr);
+
+// importMesh with its outcome on standard error: "Cannot read NAME: reason"
+// when nothing could be read, one line with the count of skipped faces when
+// there were any.
+MeshImportReport importMeshReporting(const char* name, ViewerMesh& mesh,
+                                     const std::function<void(double)>& progress = nullptr);

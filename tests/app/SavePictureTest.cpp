@@ -1,0 +1,137 @@
+// File IO > "Save picture" through the real menu: the PNG holds exactly the
+// pixels the view shows (the DUro included), the chooser asks with "*.png"
+// and remembers the name, and a picture that cannot be written says why.
+
+// The test framework before Xlib, whose macros (None, Bool) clash with it.
+#include <gtest/gtest.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/x.H>
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SharedUI.h"
+#include "TinyScene.h"
+#include "app/MenuCommands.h"
+
+namespace {
+
+std::vector<std::string> asked;  // prompt, pattern, start name of each question
+std::string answer;
+
+char* answeringChooser(const char* prompt, const char* pattern, const char* start, int) {
+  asked.insert(asked.end(), {prompt, pattern, start});
+  static char name[1024];
+  std::snprintf(name, sizeof name, "%s", answer.c_str());
+  return name;
+}
+
+// RGB rows top first, empty when the file is no PNG.
+std::vector<unsigned char> readPng(const std::string& name, int& width, int& height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<unsigned char> rgb;
+  if (!png_image_begin_read_from_file(&image, name.c_str())) return rgb;
+  image.format = PNG_FORMAT_RGB;
+  rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
+  width = int(image.width);
+  height = int(image.height);
+  return rgb;
+}
+
+// The pixels the X server shows for the view, RGB rows top first.
+std::vector<unsigned char> shownPixels(Fl_Window* view) {
+  std::vector<unsigned char> rgb;
+  XImage* image = XGetImage(fl_display, fl_xid(view), 0, 0, unsigned(view->w()), unsigned(view->h()), AllPlanes,
+                            ZPixmap);
+  if (!image) return rgb;
+  for (int y = 0; y < view->h(); ++y)
+    for (int x = 0; x < view->w(); ++x) {
+      unsigned long p = XGetPixel(image, x, y);
+      rgb.insert(rgb.end(), {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p});
+    }
+  XDestroyImage(image);
+  return rgb;
+}
+
+class SavePicture : public ViewerFixture {
+ protected:
+  void SetUp() override {
+    ViewerFixture::SetUp();
+    realChooser = chooseFile;
+    chooseFile = answeringChooser;
+    asked.clear();
+    menuBar = static_cast<Fl_Menu_Bar*>(ui->window->child(0));
+  }
+  void TearDown() override { chooseFile = realChooser; }
+
+  FileChooser realChooser = nullptr;
+  Fl_Menu_Bar* menuBar = nullptr;
+  TinyScene folder;
+};
+
+TEST_F(SavePicture, ThePngHoldsThePixelsOfTheViewWithTheDuro) {
+  readCube();
+  ASSERT_TRUE(viewer->flags.showDUro);
+  answer = folder.path("view.png");
+  // Other tests may share the display and cover the window for a moment: the
+  // comparison is made again, raised anew, until the two agree.
+  std::vector<unsigned char> shown, saved;
+  int width = 0, height = 0, different = -1;
+  std::string firstStart;
+  for (int attempt = 0; attempt < 10 && different != 0; ++attempt) {
+    XRaiseWindow(fl_display, fl_xid(ui->window));
+    viewer->redraw();
+    Fl::flush();
+    XSync(fl_display, False);
+    shown = shownPixels(viewer);
+    asked.clear();
+    menuBar->picked(menuBar->find_item("File IO/Save picture"));
+    if (attempt == 0 && asked.size() == 3) firstStart = asked[2];
+    saved = readPng(answer, width, height);
+    ASSERT_EQ(width, viewer->w());
+    ASSERT_EQ(height, viewer->h());
+    ASSERT_EQ(saved.size(), shown.size());
+    different = 0;
+    for (std::size_t i = 0; i < saved.size(); i += 3)
+      different += saved[i] != shown[i] || saved[i + 1] != shown[i + 1] || saved[i + 2] != shown[i + 2];
+  }
+  EXPECT_EQ(different, 0) << "pixels of the picture unlike the view's";
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0], "Picture name?");
+  EXPECT_EQ(asked[1], "*.png");
+  EXPECT_EQ(firstStart, "./");
+  int blue = 0, white = 0;
+  for (std::size_t i = 0; i < saved.size(); i += 3) {
+    blue += saved[i + 2] > 180 && saved[i] < 80 && saved[i + 1] < 80;
+    white += saved[i] == 255 && saved[i + 1] == 255 && saved[i + 2] == 255;
+  }
+  EXPECT_GT(blue, 100) << "the DUro's lines";
+  EXPECT_GT(white, 1000) << "the background";
+  EXPECT_LT(white, int(saved.size() / 3) - 1000) << "the cube";
+
+  // The next question starts at the name chosen.
+  asked.clear();
+  menuBar->picked(menuBar->find_item("File IO/Save picture"));
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[2], answer);
+}
+
+TEST_F(SavePicture, APictureThatCannotBeWrittenSaysWhyAndWritesNothing) {
+  answer = folder.path("nofolder/view.png");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(viewer->savePicture(answer.c_str()));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot write " + answer + ": No such file or directory\n");
+  std::ifstream missing(answer);
+  EXPECT_FALSE(missing.good());
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+// Meshes of the exchange formats read through the importer: which names go
+// to it, small files of each format against known counts (joined corners, node
+// transforms, vertex colours), refused faces counted in one line, unreadable
+// files, and the scene's readers dispatching to it.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "scene/MeshImport.h"
+#include "utils/Mesh_ViewerMesh.h"
+
+namespace {
+
+TEST(MeshImportNames, OnlyKnownExtensionsOtherThanMAndObjGoToTheImporter) {
+  struct Case {
+    const char* name;
+    bool imported;
+  } cases[] = {
+      {"a.ply", true},        {"dir/a.STL", true}, {"a.off", true},  {"a.Dae", true},   {"a.gltf", true},
+      {"a.m", false},         {"a.obj", false},    {"a.OBJ", false}, {"a.sc", false},   {"a.tc", false},
+      {"a.txt", false},       {"a", false},        {"", false},      {"x.ply/a", false}, {"a.nosuchformat", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isImportedMeshName(c.name), c.imported) << c.name;
+}
+
+TEST(MeshImportNames, ThePatternOffersTheOwnFormatsAndTheCommonOnes) {
+  const std::string pattern = meshFilePattern();
+  for (const char* ext : {"{m,", ",obj,", ",ply,", ",stl,", ",off,"})
+    EXPECT_NE(pattern.find(ext), std::string::npos) << ext << " in " << pattern;
+}
+
+// A quad as two triangles, each corner of its own colour.
+const char* kColouredPly =
+    "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
+    "property uchar red\nproperty uchar green\nproperty uchar blue\nelement face 2\n"
+    "property list uchar int vertex_indices\nend_header\n"
+    "0 0 0 255 0 0\n1 0 0 0 255 0\n1 1 0 0 0 255\n0 1 0 255 255 255\n3 0 1 2\n3 0 2 3\n";
+
+// The same quad as separate triangles with their face normals.
+const char* kAsciiStl =
+    "solid two\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 1 1 0\nendloop\nendfacet\n"
+    "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 1 0\nvertex 0 1 0\nendloop\nendfacet\nendsolid two\n";
+
+// A closed tetrahedron.
+const char* kOff = "OFF\n4 4 6\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n";
+
+// One triangle placed twice: as it is, and scaled by 2 and moved by 10 in x.
+const char* kInstancedDae = R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset><unit name="meter" meter="1"/><up_axis>Y_UP</up_axis></asset>
+  <library_geometries><geometry id="tri"><mesh>
+    <source id="pos"><float_array id="pos-array" count="9">0 0 0 1 0 0 0 1 0</float_array>
+      <technique_common><accessor source="#pos-array" count="3" stride="3">
+        <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+      </accessor></technique_common></source>
+    <vertices id="vtx"><input semantic="POSITION" source="#pos"/></vertices>
+    <triangles count="1"><input semantic="VERTEX" source="#vtx" offset="0"/><p>0 1 2</p></triangles>
+  </mesh></geometry></library_geometries>
+  <library_visual_scenes><visual_scene id="Scene">
+    <node id="a"><instance_geometry url="#tri"/></node>
+    <node id="b"><matrix>2 0 0 10  0 2 0 0  0 0 2 0  0 0 0 1</matrix><instance_geometry url="#tri"/></node>
+  </visual_scene></library_visual_scenes>
+  <scene><instance_visual_scene url="#Scene"/></scene>
+</COLLADA>
+)";
+
+// Binary files of the quad above, written byte by byte.
+template <typename T>
+void put(std::string& out, T value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+std::string binaryPly() {
+  std::string out =
+      "ply\nformat binary_little_endian 1.0\nelement vertex 4\nproperty float x\nproperty float y\n"
+      "property float z\nelement face 2\nproperty list uchar int vertex_indices\nend_header\n";
+  const float xyz[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  for (float f : xyz) put(out, f);
+  const int faces[2][3] = {{0, 1, 2}, {0, 2, 3}};
+  for (const auto& f : faces) {
+    put(out, std::uint8_t(3));
+    for (int i : f) put(out, std::int32_t(i));
+  }
+  return out;
+}
+
+std::string binaryStl() {
+  std::string out(80, ' ');
+  put(out, std::uint32_t(2));
+  const float triangles[2][9] = {{0, 0, 0, 1, 0, 0, 1, 1, 0}, {0, 0, 0, 1, 1, 0, 0, 1, 0}};
+  for (const auto& t : triangles) {
+    for (int i = 0; i < 3; ++i) put(out, i == 2 ? 1.0f : 0.0f);
+    for (float f : t) put(out, f);
+    put(out, std::uint16_t(0));
+  }
+  return out;
+}
+
+int boundaryEdges(const ViewerMesh& mesh) {
+  int n = 0;
+  for (Edge* e : mesh.edges()) n += mesh.isBoundary(e);
+  return n;
+}
+
+class MeshImport : public SceneFolder {};
+
+TEST_F(MeshImport, EachFormatGivesTheKnownCountsAndBox) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int vertices, faces, edges, boundary;
+    Vector3 extent;
+  } cases[] = {
+      {"quad.ply", kColouredPly, 4, 2, 5, 4, {1, 1, 0}},
+      {"quad_binary.ply", binaryPly(), 4, 2, 5, 4, {1, 1, 0}},
+      {"quad.stl", kAsciiStl, 4, 2, 5, 4, {1, 1, 0}},  // corners joined into one mesh
+      {"quad_binary.STL", binaryStl(), 4, 2, 5, 4, {1, 1, 0}},
+      {"tetra.off", kOff, 4, 4, 6, 0, {1, 1, 1}},
+      {"twice.dae", kInstancedDae, 6, 2, 6, 6, {12, 2, 0}},  // both nodes, the second scaled and moved
+  };
+  for (const Case& c : cases) {
+    writeFile(c.name, c.text);
+    ViewerMesh mesh;
+    MeshImportReport report = importMesh(c.name, mesh);
+    ASSERT_TRUE(report.read) << c.name << ": " << report.error;
+    EXPECT_EQ(report.refusedFaces, 0) << c.name;
+    EXPECT_EQ(mesh.numVertices(), c.vertices) << c.name;
+    EXPECT_EQ(mesh.numFaces(), c.faces) << c.name;
+    EXPECT_EQ(mesh.numEdges(), c.edges) << c.name;
+    EXPECT_EQ(boundaryEdges(mesh), c.boundary) << c.name;
+    Vector3 extent;
+    mesh.boundingBox(extent);
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(extent[a], c.extent[a], 1e-6) << c.name << " axis " << a;
+    EXPECT_TRUE(mesh.validate()) << c.name;
+  }
+}
+
+TEST_F(MeshImport, VertexColoursAreKeptAndFilesWithoutThemGetTheMeshColour) {
+  writeFile("quad.ply", kColouredPly);
+  ViewerMesh coloured;
+  ASSERT_TRUE(importMesh("quad.ply", coloured).read);
+  std::vector<Rgb> seen;
+  for (Vertex* v : coloured.orderedVertices()) seen.push_back(v->color);
+  ASSERT_EQ(seen.size(), 4u);
+  const Rgb expected[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(seen[i].r, expected[i].r, 1e-6) << i;
+    EXPECT_NEAR(seen[i].g, expected[i].g, 1e-6) << i;
+    EXPECT_NEAR(seen[i].b, expected[i].b, 1e-6) << i;
+  }
+
+  writeFile("tetra.off", kOff);
+  ViewerMesh plain;
+  plain.meshColor = Rgb(0.5, 0.51, 0.52);
+  ASSERT_TRUE(importMesh("tetra.off", plain).read);
+  for (Vertex* v : plain.vertices()) EXPECT_EQ(v->color, plain.meshColor);
+  // The normals are ready, as after load: the tetrahedron's faces point outwards.
+  for (Face* f : plain.faces()) EXPECT_NEAR(length(f->normal), 1, 1e-9);
+}
+
+TEST_F(MeshImport, FacesTheMeshRefusesAreSkippedAndCountedInOneLine) {
+  // Face 2 uses the side 0 -> 1 again, face 3 repeats a corner; face 4 is fine.
+  writeFile("bad.ply",
+            "ply\nformat ascii 1.0\nelement vertex 5\nproperty float x\nproperty float y\nproperty float z\n"
+            "element face 4\nproperty list uchar int vertex_indices\nend_header\n"
+            "0 0 0\n1 0 0\n0 1 0\n0 -1 0\n1 1 1\n3 0 1 2\n3 0 1 3\n3 0 0 4\n3 1 0 3\n");
+  ViewerMesh mesh;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(importMeshReporting("bad.ply", mesh).read);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "bad.ply: 2 faces skipped (a side used twice or a corner repeated)\n");
+  EXPECT_EQ(mesh.numFaces(), 2);
+  EXPECT_TRUE(mesh.validate());
+}
+
+TEST_F(MeshImport, AFileTheImporterCannotReadReportsWhyAndLeavesAnEmptyMesh) {
+  // Counts far beyond the file cost the importer minutes or all memory.
+  writeFile("huge.ply", "ply\nformat ascii 1.0\nelement vertex 30000000\nproperty float x\nend_header\n1 2\n");
+  writeFile("bare.ply", "ply\nformat ascii 1.0\nelement vertex 3000000000\nend_header\n1 2\n");
+  writeFile("empty.stl", "");
+  for (const char* name : {"huge.ply", "bare.ply", "empty.stl", "missing.off"}) {
+    ViewerMesh mesh;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(importMeshReporting(name, mesh).read) << name;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind(std::string("Cannot read ") + name + ": ", 0), 0u) << said;
+    EXPECT_EQ(mesh.numVertices(), 0) << name;
+  }
+}
+
+TEST_F(MeshImport, TheScenesReadersTakeImportedFilesAsTheyTakeMeshFiles) {
+  writeFile("quad.stl", kAsciiStl);
+  writeFile("tetra.off", kOff);
+  SceneView scene;
+  scene.readMesh("quad.stl", false);
+  scene.readMesh("tetra.off", true);
+  ASSERT_EQ(scene.records.num(), 2);
+  EXPECT_STREQ(scene.records[0].name, "quad.stl");
+  EXPECT_EQ(scene.records[0].mesh->numFaces(), 2);
+  EXPECT_EQ(scene.records[0].color, Rgb(0.5, 0.51, 0.52));
+  EXPECT_EQ(scene.records[1].mesh->numFaces(), 4);
+  EXPECT_EQ(scene.currentIndex, 1);
+  EXPECT_NEAR(scene.records[1].bboxExtent.z, 1, 1e-9);
+
+  // A scene naming an imported file reads it under its own name, not NAME.m.
+  std::ostringstream sc;
+  sc << sceneHeader() << "1\ntetra.off\n1 0 0 0   0 1 0 0   0 0 1 0   0 0 0 1   \n0.5 0.5 0.5  ";
+  writeFile("s.sc", sc.str());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  scene.readScene("s.sc");
+  testing::internal::GetCapturedStdout();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("Bad file"), std::string::npos) << said;
+  ASSERT_EQ(scene.records.num(), 1);
+  EXPECT_EQ(scene.records[0].mesh->numFaces(), 4);
+}
+
+TEST_F(MeshImport, ProgressIsToldEvery65536FacesAndOneAtTheEnd) {
+  // A strip of 300 000 triangles.
+  const int quads = 150000;
+  std::string ply = "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(2 * (quads + 1)) +
+                    "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+                    std::to_string(2 * quads) + "\nproperty list uchar int vertex_indices\nend_header\n";
+  for (int i = 0; i <= quads; ++i)
+    for (float y : {0.0f, 1.0f}) {
+      put(ply, float(i));
+      put(ply, y);
+      put(ply, 0.0f);
+    }
+  for (int i = 0; i < quads; ++i) {
+    const int a = 2 * i, b = 2 * i + 2, c = 2 * i + 3, d = 2 * i + 1;
+    const int tris[2][3] = {{a, b, c}, {a, c, d}};
+    for (const auto& t : tris) {
+      put(ply, std::uint8_t(3));
+      for (int k : t) put(ply, std::int32_t(k));
+    }
+  }
+  writeFile("strip.ply", ply);
+  std::vector<double> told;
+  ViewerMesh mesh;
+  ASSERT_TRUE(importMesh("strip.ply", mesh, [&](double f) { told.push_back(f); }).read);
+  EXPECT_EQ(mesh.numFaces(), 2 * quads);
+  const std::vector<double> expected = {65536.0 / 300000, 131072.0 / 300000, 196608.0 / 300000, 262144.0 / 300000, 1};
+  ASSERT_EQ(told.size(), expected.size());
+  for (std::size_t i = 0; i < told.size(); ++i) EXPECT_DOUBLE_EQ(told[i], expected[i]) << i;
+}
+
+}  // namespace
