@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -12,9 +13,10 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
-#include <sstream>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "utils/Mesh_ViewerMesh.h"
@@ -129,18 +131,91 @@ class CornerJoiner {
   std::vector<Key> keys_;
 };
 
-// The importer's PLY reader sizes its tables by the element counts of the
-// header before it reads any element, and a count far beyond the file's size
-// costs it minutes or all memory. Every element takes at least one byte per
-// property, so a count above what the rest of the file can hold is refused.
-// False, with the reason in error, for such a header; a file that is not PLY
-// or whose header does not end is left to the importer.
-bool plyCountsFit(const char* name, std::string& error) {
+// Spaces and tabs, the only blanks the importer's readers skip.
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The words of a line, split at spaces and tabs.
+std::vector<std::string> blankSeparatedWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && isBlank(line[i])) ++i;
+    std::size_t start = i;
+    while (i < line.size() && !isBlank(line[i])) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+// The importer's PLY reader reads its header through a line reader over the
+// first megabyte of the file. That reader ends a line at a NUL, a form feed or
+// a carriage return too, and from such a character at the start of a line it
+// searches for the next newline without regard to the end of what it holds:
+// near the end of the file it runs past it, and reads on without end or into
+// memory that is not its own. The header ends with the line end_header; one
+// that does not end so makes it read on in the same way. Its tables are sized
+// by the element counts of the header before any element is read, and a
+// count far beyond the file's size costs it minutes or all memory.
+//
+// PlyHeaderLines takes the lines as that reader does, within the first
+// megabyte; next is false where it would run past what it holds.
+class PlyHeaderLines {
+ public:
+  explicit PlyHeaderLines(std::string text) : text_(std::move(text)) {}
+
+  bool next(std::string& line) {
+    if (pos_ < text_.size() && isLineEnd(text_[pos_])) {
+      while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+      ++pos_;
+    }
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && !isLineEnd(text_[pos_])) ++pos_;
+    if (pos_ >= text_.size()) return false;
+    line = text_.substr(start, pos_ - start);
+    ++pos_;
+    return true;
+  }
+
+  // Where the next line starts.
+  std::size_t position() const { return pos_; }
+
+  static constexpr std::size_t kBlock = 1 << 20;
+
+ private:
+  static bool isLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\f'; }
+
+  std::string text_;
+  std::size_t pos_ = 0;
+};
+
+// The leading decimal digits of word, wrapping around as the importer's
+// 32-bit reading of counts does.
+std::uint32_t leadingCount(const std::string& word) {
+  std::uint32_t value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + std::uint32_t(c - '0');
+  }
+  return value;
+}
+
+// Such files are refused: a header that does not end within the first
+// megabyte, and counts above what the rest of the file can hold (every element
+// takes at least one byte per property). False, with the reason in error, for
+// such a file; a file that does not begin with "ply" is left to the importer,
+// which refuses it.
+bool plyReadable(const char* name, std::string& error) {
   std::ifstream is(name, std::ios::in | std::ios::binary);
   struct stat info;
   if (!is || stat(name, &info) != 0) return true;
+  std::string head(PlyHeaderLines::kBlock, '\0');
+  is.read(&head[0], std::streamsize(head.size()));
+  head.resize(std::size_t(is.gcount()));
+  PlyHeaderLines lines(std::move(head));
   std::string line;
-  if (!std::getline(is, line) || line.compare(0, 3, "ply") != 0) return true;
+  if (!lines.next(line) || line.size() < 3 || std::tolower(static_cast<unsigned char>(line[0])) != 'p' ||
+      std::tolower(static_cast<unsigned char>(line[1])) != 'l' || std::tolower(static_cast<unsigned char>(line[2])) != 'y')
+    return true;
   struct Element {
     std::string name;
     unsigned long long count;
@@ -148,26 +223,29 @@ bool plyCountsFit(const char* name, std::string& error) {
   };
   std::vector<Element> elements;
   bool ended = false;
-  for (int lines = 0; lines < 10000 && !ended && std::getline(is, line); ++lines) {
-    std::istringstream words(line);
-    std::string word;
-    words >> word;
-    if (word == "element") {
-      Element e{std::string(), 0, 0};
-      std::string count;
-      words >> e.name >> count;
-      e.count = std::strtoull(count.c_str(), nullptr, 10);
-      elements.push_back(e);
-    } else if (word == "property" && !elements.empty()) {
+  while (!ended) {
+    if (!lines.next(line)) {
+      error = "its header does not end (no end_header line within its first megabyte)";
+      return false;
+    }
+    const std::vector<std::string> words = blankSeparatedWords(line);
+    if (words.empty()) {
+      continue;
+    } else if (words[0] == "element") {
+      // The importer passes over the name only when it knows it; otherwise
+      // it reads the count from the name itself.
+      static const char* const known[] = {"vertex", "face", "tristrips", "edge", "material"};
+      const bool named = words.size() > 1 && std::find(std::begin(known), std::end(known), words[1]) != std::end(known);
+      const std::size_t countWord = named ? 2 : 1;
+      elements.push_back({words.size() > 1 ? words[1] : std::string(),
+                          words.size() > countWord ? leadingCount(words[countWord]) : 0, 0});
+    } else if (words[0] == "property" && !elements.empty()) {
       elements.back().properties++;
-    } else if (word == "end_header") {
+    } else if (words[0] == "end_header") {
       ended = true;
     }
   }
-  if (!ended) return true;
-  const std::streamoff body = is.tellg();
-  if (body < 0) return true;
-  const unsigned long long bytes = (unsigned long long)(info.st_size) - (unsigned long long)(body);
+  const unsigned long long bytes = (unsigned long long)(info.st_size) - lines.position();
   for (const Element& e : elements) {
     const unsigned long long perEntry = e.properties ? e.properties : 1;
     if (e.count > bytes / perEntry) {
@@ -175,6 +253,133 @@ bool plyCountsFit(const char* name, std::string& error) {
               "\", more than the " + std::to_string(bytes) + " bytes after it can hold";
       return false;
     }
+  }
+  return true;
+}
+
+// The importer converts its text formats to UTF-8 by the byte order mark at
+// the start. For the UTF-32 marks it runs past the end of its copy of the file
+// (swapping words up to the last byte for 00 00 FE FF, reading a word beyond
+// it for FE FF 00 00). False, with the reason in error, for such a file; with
+// swappedToo, also for the mark FE FF, whose bytes it swaps in pairs.
+bool withoutWideTextMark(const char* name, std::string& error, bool swappedToo = false) {
+  std::ifstream is(name, std::ios::in | std::ios::binary);
+  unsigned char head[4] = {1, 1, 1, 1};
+  is.read(reinterpret_cast<char*>(head), 4);
+  const bool utf32 = (head[0] == 0 && head[1] == 0 && head[2] == 0xfe && head[3] == 0xff) ||
+                     (head[0] == 0xfe && head[1] == 0xff && head[2] == 0 && head[3] == 0);
+  const bool swapped = head[0] == 0xfe && head[1] == 0xff;
+  if (!utf32 && !(swappedToo && swapped)) return true;
+  error = std::string("it begins with a ") + (utf32 ? "UTF-32" : "UTF-16") + " byte order mark";
+  return false;
+}
+
+// The importer's OFF reader takes the vertex and face counts of the header
+// and sizes its arrays by them; then it reads a line per vertex and a line per
+// face into a buffer of 4096 characters that a longer line overruns by one.
+// A face line whose corner count is not 1 to 9 is dropped without counting
+// towards the faces, and lowers the face count it keeps by one: with more such
+// lines than faces the count wraps around and what reads the mesh runs far
+// past its faces. Walks the file as that reader does and refuses such a file:
+// counts beyond what the bytes after the header can hold, an overlong line, or
+// more dropped face lines than faces. False, with the reason in error; a file
+// whose header the importer refuses itself is left to it.
+bool offReadable(const char* name, std::string& error) {
+  // The walk below reads the bytes as they are.
+  if (!withoutWideTextMark(name, error, true)) return false;
+  std::ifstream is(name, std::ios::in | std::ios::binary);
+  if (!is) return true;
+  std::string text((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
+  if (text.compare(0, 3, "\xef\xbb\xbf") == 0) text.erase(0, 3);  // a UTF-8 mark, which the importer drops
+  // The importer reads its copy as a C string.
+  text.push_back('\0');
+  const char* p = text.c_str();
+  const char* const end = p + text.size();
+  const auto isLineEnd = [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\f'; };
+  const auto skipBlanksAndNewlines = [&] {
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
+  };
+  // Blanks, newlines and comment lines, as the header reader skips them.
+  const auto nextToken = [&] {
+    skipBlanksAndNewlines();
+    while (p < end && (*p == '#' || *p == '\n' || *p == '\r')) {
+      while (*p != '\r' && *p != '\n' && *p != '\0') ++p;
+      while (*p == '\r' || *p == '\n') ++p;
+      skipBlanksAndNewlines();
+    }
+  };
+  // Decimal digits, wrapping around as the importer's 32-bit reading does.
+  const auto readCount = [](const char*& q) {
+    std::uint32_t value = 0;
+    while (*q >= '0' && *q <= '9') value = value * 10 + std::uint32_t(*q++ - '0');
+    return value;
+  };
+
+  nextToken();
+  if (p < end - 2 && p[0] == 'S' && p[1] == 'T') p += 2;
+  if (p < end - 1 && p[0] == 'C') ++p;
+  if (p < end - 1 && p[0] == 'N') ++p;
+  if (p < end - 1 && p[0] == '4') ++p;
+  const bool dimension = p < end - 1 && p[0] == 'n';
+  if (dimension) ++p;
+  if (p < end - 3 && p[0] == 'O' && p[1] == 'F' && p[2] == 'F') {
+    p += 3;
+    nextToken();
+  } else {
+    nextToken();
+    if (p >= end - 1 || *p < '0' || *p > '9') return true;  // refused by the importer
+  }
+  if (dimension) {
+    if (readCount(p) > 3) return true;  // refused by the importer
+    nextToken();
+  }
+  nextToken();
+  const std::uint32_t vertices = readCount(p);
+  nextToken();
+  const std::uint32_t faces = readCount(p);
+  nextToken();
+  readCount(p);  // the edge count
+  nextToken();
+  if (vertices == 0 || faces == 0) return true;  // refused by the importer
+
+  // Every vertex and every face takes a line of at least one character.
+  const unsigned long long bytes = (unsigned long long)(end - 1 - p);
+  if ((unsigned long long)vertices + faces > bytes) {
+    error = "the header announces " + std::to_string(vertices) + " vertices and " + std::to_string(faces) +
+            " faces, more than the " + std::to_string(bytes) + " bytes after it can hold";
+    return false;
+  }
+  // One line, as the importer's line reader takes it; false at the end.
+  const std::size_t longest = 4095;
+  bool tooLong = false;
+  const auto nextLine = [&](const char*& start) {
+    if (*p == '\0') return false;
+    start = p;
+    while (!isLineEnd(*p)) ++p;
+    tooLong = tooLong || std::size_t(p - start) > longest;
+    while (isLineEnd(*p) && *p != '\0') ++p;
+    return true;
+  };
+  const char* line = nullptr;
+  for (std::uint32_t i = 0; i < vertices && nextLine(line); ++i) {
+  }
+  std::uint32_t read = 0, dropped = 0;
+  while (read < faces && !tooLong && nextLine(line)) {
+    while (*line == ' ' || *line == '\t') ++line;
+    const std::uint32_t corners = readCount(line);
+    if (corners == 0 || corners > 9) {
+      if (++dropped > faces) {
+        error = "more than its " + std::to_string(faces) +
+                " faces are lines without a corner count from 1 to 9";
+        return false;
+      }
+    } else {
+      ++read;
+    }
+  }
+  if (tooLong) {
+    error = "a vertex or face line is longer than " + std::to_string(longest) + " characters";
+    return false;
   }
   return true;
 }
@@ -237,7 +442,10 @@ const char* meshFilePattern() {
 MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::function<void(double)>& progress) {
   MeshImportReport report;
   mesh.clearMesh();
-  if (lowerExtension(name) == "ply" && !plyCountsFit(name, report.error)) return report;
+  const std::string ext = lowerExtension(name);
+  if (ext == "ply" && !plyReadable(name, report.error)) return report;
+  if (ext == "off" && !offReadable(name, report.error)) return report;
+  if (ext == "stl" && !withoutWideTextMark(name, report.error)) return report;
   const ImportLibrary& library = importLibrary();
   if (!library.loaded()) {
     report.error = library.error;

@@ -194,6 +194,71 @@ TEST_F(MeshImport, AFileTheImporterCannotReadReportsWhyAndLeavesAnEmptyMesh) {
   }
 }
 
+TEST_F(MeshImport, FilesThatWouldRunTheImporterPastItsDataAreRefusedWithTheReason) {
+  using namespace std::string_literals;
+  // Each of these crashed, hung or overran memory inside the importer.
+  const std::string longLine = "OFF\n3 1 0\n0 0 0" + std::string(4100, ' ') + "\n1 0 0\n0 1 0\n3 0 1 2\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"noend.ply", "ply\nformat binary_little_endian 1.0\nelement vertex 1\nproperty float x\n\x01\x02\x03\x04",
+       "header does not end"},
+      // The importer skips a line end before the first line, and reads the
+      // magic number without regard to case.
+      {"leading.ply", "\nply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n1\n", "header does not end"},
+      {"upper.ply", "PLY\nformat ascii 1.0\nelement vertex 4000000\nproperty float x\nend_header\n1\n",
+       "announces 4000000 entries of element \"vertex\""},
+      // The importer reads the count of an element it does not know from its name.
+      {"named.ply", "ply\nformat ascii 1.0\nelement 3333333333333333333vertex 4\nproperty float x\nend_header\n1\n",
+       "announces 2202883413 entries of element \"3333333333333333333vertex\""},
+      {"counts.off", "OFF\n4294967295 1 0\n0 0 0\n3 0 0 0\n", "announces 4294967295 vertices and 1 faces"},
+      {"dropped.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n0\n \n", "more than its 1 faces are lines without a corner count"},
+      {"long.off", longLine, "longer than 4095 characters"},
+      {"wide.off", "\0\0\xfe\xff"s + "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", "UTF-32"},
+      {"wide.stl", "\xfe\xff\0\0"s + kAsciiStl, "UTF-32"},
+      {"swapped.off", "\xfe\xffOFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", "UTF-16"},
+  };
+  for (const Case& c : cases) {
+    writeFile(c.name, c.text);
+    ViewerMesh mesh;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(importMeshReporting(c.name, mesh).read) << c.name;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind(std::string("Cannot read ") + c.name + ": ", 0), 0u) << said;
+    EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    EXPECT_EQ(mesh.numVertices(), 0) << c.name;
+  }
+}
+
+TEST_F(MeshImport, FilesNextToTheRefusedOnesStillRead) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int faces;
+  } cases[] = {
+      // Lines ended by a carriage return and a newline, and a blank line.
+      {"crlf.ply",
+       "ply\r\nformat ascii 1.0\r\n\r\nelement vertex 3\r\nproperty float x\r\nproperty float y\r\nproperty float z\r\n"
+       "element face 1\r\nproperty list uchar int vertex_indices\r\nend_header\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n3 0 1 2\r\n",
+       1},
+      // As many dropped face lines as faces: the importer keeps the rest.
+      {"dropped.off", "OFF\n3 2 0\n0 0 0\n1 0 0\n0 1 0\n0\n3 0 1 2\n", 1},
+      {"long.off", "OFF\n3 1 0\n0 0 0" + std::string(4000, ' ') + "\n1 0 0\n0 1 0\n3 0 1 2\n", 1},
+      {"utf8.off", "\xef\xbb\xbfOFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", 1},
+  };
+  for (const Case& c : cases) {
+    writeFile(c.name, c.text);
+    ViewerMesh mesh;
+    MeshImportReport report = importMesh(c.name, mesh);
+    ASSERT_TRUE(report.read) << c.name << ": " << report.error;
+    EXPECT_EQ(mesh.numFaces(), c.faces) << c.name;
+    EXPECT_TRUE(mesh.validate()) << c.name;
+  }
+}
+
 TEST_F(MeshImport, TheScenesReadersTakeImportedFilesAsTheyTakeMeshFiles) {
   writeFile("quad.stl", kAsciiStl);
   writeFile("tetra.off", kOff);

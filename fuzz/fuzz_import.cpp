@@ -1,0 +1,44 @@
+// The exchange formats read through the asset import library: the first byte
+// picks the file's extension (PLY, STL or OFF), the rest is the file. The
+// library itself is not instrumented; what is checked is that a bad file ends
+// in a message or in a sound mesh, within the time and memory limits.
+#include <cstdio>
+#include <cstdlib>
+
+#include "fuzz/FuzzInput.h"
+#include "scene/MeshImport.h"
+#include "utils/Mesh_ViewerMesh.h"
+
+namespace {
+
+void check(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "fuzz_import: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  static const char* const names[] = {"in.ply", "in.stl", "in.off"};
+  const std::string path = writeScratchFile(names[data[0] % 3], data + 1, size - 1);
+  ViewerMesh mesh;
+  double lastFraction = 0;
+  bool toldEnd = false;
+  MeshImportReport report = importMesh(path.c_str(), mesh, [&](double fraction) {
+    check(fraction >= lastFraction && fraction <= 1, "progress went back or beyond 1");
+    lastFraction = fraction;
+    toldEnd = fraction == 1;
+  });
+  if (!report.read) {
+    check(!report.error.empty(), "nothing read and no reason given");
+    check(mesh.numVertices() == 0 && mesh.numFaces() == 0, "nothing read but the mesh is not empty");
+    return 0;
+  }
+  check(report.refusedFaces >= 0, "negative count of refused faces");
+  check(toldEnd, "progress not told the end");
+  check(mesh.numFaces() == 0 || mesh.numVertices() >= 3, "faces on fewer than three vertices");
+  check(mesh.validate(), "the imported mesh does not validate");
+  return 0;
+}
