@@ -19,6 +19,15 @@ void check(bool ok, const char* what) {
 
 }  // namespace
 
+// The library leaks the mesh it was building when its PLY reader gives up
+// inside a body (a value that does not parse, a binary body shorter than its
+// header says); nothing outside it can free that. Its frames carry no names,
+// so its leaks are told apart by the module, and the stacks of allocations are
+// taken the slow way: the library keeps no frame pointers, and a stack cut off
+// at its first frame would not show it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libassimp.so\n"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   static const char* const names[] = {"in.ply", "in.stl", "in.off"};

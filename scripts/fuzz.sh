@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of the file readers in build/fuzz (clang, libFuzzer,
 # AddressSanitizer, UBSan) and runs each for SECONDS (default 60) on a copy of
-# its seed corpus in fuzz/corpus, with its dictionary from fuzz/dict and, when
-# fuzz/<reader>.lsan.supp exists, the leaks it suppresses (those of a library
-# outside this project).
+# its seed corpus in fuzz/corpus, with its dictionary from fuzz/dict.
 # Exits non-zero when any target finds a crash, hang, leak, oversized
 # allocation or sanitizer report; the input is left in
 # build/fuzz/run/<target>/artifacts and the log next to it.
@@ -38,10 +36,7 @@ for reader in camera lights dots curve binary mesh texture scene import; do
   # The readers' own messages are not wanted (close_fd_mask); the fuzzer's
   # reports still reach the log. An allocation beyond 64 MB from an input of
   # at most 64 KB is a finding.
-  suppressions=$root/fuzz/$reader.lsan.supp
-  lsan=${LSAN_OPTIONS:-}
-  [ -f "$suppressions" ] && lsan=suppressions=$suppressions
-  if LSAN_OPTIONS=$lsan TMPDIR=$run/tmp nice "$target" "$run/corpus" \
+  if TMPDIR=$run/tmp nice "$target" "$run/corpus" \
       -dict="$root/fuzz/dict/$reader.dict" -max_len="${max_len[$reader]}" \
       -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=64 -timeout=10 \
       -close_fd_mask=3 -artifact_prefix="$run/artifacts/" >"$run/log" 2>&1; then

@@ -213,6 +213,10 @@ TEST_F(MeshImport, FilesThatWouldRunTheImporterPastItsDataAreRefusedWithTheReaso
       // The importer reads the count of an element it does not know from its name.
       {"named.ply", "ply\nformat ascii 1.0\nelement 3333333333333333333vertex 4\nproperty float x\nend_header\n1\n",
        "announces 2202883413 entries of element \"3333333333333333333vertex\""},
+      // A keyword at the end of its line makes the importer read on in what
+      // the longer line before it left in its buffer.
+      {"leftover.ply", "ply\nformat ascii 1.0\nobj_info 30000000\nelement\nproperty float x\nend_header\n1\n",
+       "announces 30000000 entries of element \"30000000\""},
       {"counts.off", "OFF\n4294967295 1 0\n0 0 0\n3 0 0 0\n", "announces 4294967295 vertices and 1 faces"},
       {"dropped.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n0\n \n", "more than its 1 faces are lines without a corner count"},
       {"long.off", longLine, "longer than 4095 characters"},
