@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "scene/IsolatedRun.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
@@ -644,17 +645,27 @@ const char* meshFilePattern() {
   return "*.{m,obj,ply,stl,off,dae,gltf,glb,3ds,fbx,x,lwo,ac,ase,ms3d,3mf,dxf,smd,nff,x3d}";
 }
 
-MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::function<void(double)>& progress) {
-  MeshImportReport report;
-  mesh.clearMesh();
-  const std::string ext = lowerExtension(name);
-  if (ext == "ply" && !plyReadable(name, report.error)) return report;
-  if (ext == "off" && !offReadable(name, report.error)) return report;
-  if (ext == "stl" && !withoutWideTextMark(name, report.error)) return report;
+namespace {
+
+// What the child process hands back: the joined vertices (position and
+// colour, six floats each) and every face as its corner count and its vertex
+// indices (-1 for a corner index the file gave out of range).
+struct ImportedGeometry {
+  bool read = false;
+  bool anyColour = false;
+  std::string error;
+  std::vector<float> vertices;
+  std::vector<std::int32_t> faces;
+  std::size_t faceCount = 0;
+};
+
+// Runs the import library on name and joins the corners of every mesh.
+ImportedGeometry readGeometry(const char* name, const Rgb& meshColor) {
+  ImportedGeometry g;
   const ImportLibrary& library = importLibrary();
   if (!library.loaded()) {
-    report.error = library.error;
-    return report;
+    g.error = library.error;
+    return g;
   }
   // Released on every way out.
   std::unique_ptr<const aiScene, decltype(library.releaseImport)> imported(library.importFile(name, 0),
@@ -662,27 +673,25 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::funct
   const aiScene* scene = imported.get();
   if (!scene || !scene->mRootNode) {
     const char* why = library.errorString();
-    report.error = why && *why ? why : "the importer read nothing";
-    return report;
+    g.error = why && *why ? why : "the importer read nothing";
+    return g;
   }
-  report.read = true;
+  g.read = true;
 
   std::vector<PlacedMesh> placed;
   collectMeshes(*scene, scene->mRootNode, aiMatrix4x4(), placed);
   std::size_t corners = 0;
-  bool anyColour = false;
   for (const PlacedMesh& pm : placed) {
     corners += pm.mesh->mNumVertices;
-    anyColour = anyColour || pm.mesh->mColors[0];
+    g.anyColour = g.anyColour || pm.mesh->mColors[0];
   }
 
   // First the vertices of every mesh (joined), then the faces on them.
   CornerJoiner joiner(corners);
   std::vector<std::vector<int>> vertexOf(placed.size());
   // A mesh without colours beside one with them gives its vertices meshColor.
-  const aiColor4D noColour = anyColour ? aiColor4D(float(mesh.meshColor.r), float(mesh.meshColor.g),
-                                                   float(mesh.meshColor.b), 1)
-                                       : aiColor4D(0, 0, 0, 1);
+  const aiColor4D noColour = g.anyColour ? aiColor4D(float(meshColor.r), float(meshColor.g), float(meshColor.b), 1)
+                                         : aiColor4D(0, 0, 0, 1);
   for (std::size_t m = 0; m < placed.size(); ++m) {
     const aiMesh* am = placed[m].mesh;
     if (!am->mVertices) continue;
@@ -693,36 +702,166 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::funct
       vertexOf[m][i] = joiner.find(p, am->mColors[0] ? am->mColors[0][i] : noColour);
     }
   }
-  std::vector<Vertex*> vertices(joiner.count());
+  g.vertices.reserve(joiner.count() * 6);
   for (std::size_t i = 0; i < joiner.count(); ++i) {
-    Vertex* v = mesh.createVertex(int(i) + 1);
-    mesh.setPoint(v, joiner.position(i));
-    v->color = anyColour ? joiner.colour(i) : mesh.meshColor;
-    vertices[i] = v;
+    const Point3 p = joiner.position(i);
+    const Rgb c = joiner.colour(i);
+    for (double x : {p.x, p.y, p.z, c.r, c.g, c.b}) g.vertices.push_back(float(x));
   }
-
-  std::size_t faces = 0, done = 0;
-  for (const PlacedMesh& pm : placed) faces += pm.mesh->mFaces ? pm.mesh->mNumFaces : 0;
-  Array<Vertex*> ring;
   for (std::size_t m = 0; m < placed.size(); ++m) {
     const aiMesh* am = placed[m].mesh;
     if (!am->mFaces) continue;
     const std::vector<int>& ids = vertexOf[m];
     for (unsigned f = 0; f < am->mNumFaces; ++f) {
-      if (progress && ++done % 65536 == 0) progress(double(done) / double(faces));
       const aiFace& face = am->mFaces[f];
       if (face.mNumIndices < 3) continue;  // points and lines are not faces
-      ring.clear();
-      bool inRange = true;
-      for (unsigned k = 0; k < face.mNumIndices && inRange; ++k) {
-        inRange = face.mIndices[k] < ids.size();
-        if (inRange) ring.push(vertices[std::size_t(ids[face.mIndices[k]])]);
-      }
-      if (inRange && mesh.legalCreateFace(ring))
-        mesh.createFace(ring);
-      else
-        report.refusedFaces++;
+      g.faces.push_back(std::int32_t(face.mNumIndices));
+      for (unsigned k = 0; k < face.mNumIndices; ++k)
+        g.faces.push_back(face.mIndices[k] < ids.size() ? ids[face.mIndices[k]] : -1);
+      g.faceCount++;
     }
+  }
+  return g;
+}
+
+template <typename T>
+void put(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <typename T>
+void putArray(std::string& out, const std::vector<T>& values) {
+  put(out, std::uint64_t(values.size()));
+  if (!values.empty()) out.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+}
+
+std::string serialize(const ImportedGeometry& g) {
+  std::string out;
+  put(out, std::uint8_t(g.read));
+  put(out, std::uint8_t(g.anyColour));
+  put(out, std::uint64_t(g.faceCount));
+  put(out, std::uint64_t(g.error.size()));
+  out += g.error;
+  putArray(out, g.vertices);
+  putArray(out, g.faces);
+  return out;
+}
+
+// Reads what serialize wrote; false when the bytes are cut short.
+class Unpacker {
+ public:
+  explicit Unpacker(const std::string& bytes) : p_(bytes.data()), left_(bytes.size()) {}
+  template <typename T>
+  bool get(T& value) {
+    if (left_ < sizeof value) return false;
+    std::memcpy(&value, p_, sizeof value);
+    p_ += sizeof value;
+    left_ -= sizeof value;
+    return true;
+  }
+  bool getBytes(std::size_t n, std::string& s) {
+    if (left_ < n) return false;
+    s.assign(p_, n);
+    p_ += n;
+    left_ -= n;
+    return true;
+  }
+  template <typename T>
+  bool getArray(std::vector<T>& values) {
+    std::uint64_t n = 0;
+    if (!get(n) || n > left_ / sizeof(T)) return false;
+    values.resize(std::size_t(n));
+    if (n > 0) std::memcpy(values.data(), p_, std::size_t(n) * sizeof(T));
+    p_ += n * sizeof(T);
+    left_ -= std::size_t(n) * sizeof(T);
+    return true;
+  }
+
+ private:
+  const char* p_;
+  std::size_t left_;
+};
+
+bool deserialize(const std::string& bytes, ImportedGeometry& g) {
+  Unpacker in(bytes);
+  std::uint8_t read = 0, anyColour = 0;
+  std::uint64_t faceCount = 0, errorSize = 0;
+  if (!in.get(read) || !in.get(anyColour) || !in.get(faceCount) || !in.get(errorSize)) return false;
+  if (!in.getBytes(std::size_t(std::min<std::uint64_t>(errorSize, bytes.size())), g.error)) return false;
+  g.read = read != 0;
+  g.anyColour = anyColour != 0;
+  g.faceCount = std::size_t(faceCount);
+  return in.getArray(g.vertices) && in.getArray(g.faces) && g.vertices.size() % 6 == 0;
+}
+
+// How much address space the child may take: the import library holds a few
+// copies of the file's data, so a generous multiple of the file's size.
+std::size_t memoryLimitFor(const char* name) {
+  struct stat info;
+  const std::size_t size = stat(name, &info) == 0 ? std::size_t(info.st_size) : 0;
+  return (std::size_t(2) << 30) + 256 * size;
+}
+
+}  // namespace
+
+MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::function<void(double)>& progress) {
+  MeshImportReport report;
+  mesh.clearMesh();
+  const std::string ext = lowerExtension(name);
+  if (ext == "ply" && !plyReadable(name, report.error)) return report;
+  if (ext == "off" && !offReadable(name, report.error)) return report;
+  if (ext == "stl" && !withoutWideTextMark(name, report.error)) return report;
+
+  // The library runs in a child process: some malformed files make it crash,
+  // corrupt its heap or exhaust memory, which must not take the viewer along.
+  std::string bytes;
+  const Rgb meshColor = mesh.meshColor;
+  auto produce = [name, meshColor](std::string& out) { out = serialize(readGeometry(name, meshColor)); };
+  ImportedGeometry g;
+  if (!runIsolated(produce, memoryLimitFor(name), bytes, report.error)) return report;
+  if (!deserialize(bytes, g)) {
+    report.error = "the reader handed back incomplete data";
+    return report;
+  }
+  if (!g.read) {
+    report.error = g.error;
+    return report;
+  }
+  report.read = true;
+
+  const std::size_t vertexCount = g.vertices.size() / 6;
+  std::vector<Vertex*> vertices(vertexCount);
+  for (std::size_t i = 0; i < vertexCount; ++i) {
+    const float* k = &g.vertices[6 * i];
+    Vertex* v = mesh.createVertex(int(i) + 1);
+    mesh.setPoint(v, Point3(k[0], k[1], k[2]));
+    v->color = g.anyColour ? Rgb(k[3], k[4], k[5]) : mesh.meshColor;
+    vertices[i] = v;
+  }
+
+  std::size_t done = 0;
+  Array<Vertex*> ring;
+  for (std::size_t at = 0; at < g.faces.size();) {
+    if (progress && ++done % 65536 == 0) progress(double(done) / double(std::max<std::size_t>(g.faceCount, 1)));
+    const std::int32_t n = g.faces[at++];
+    if (n < 3 || std::size_t(n) > g.faces.size() - at) {
+      report.refusedFaces++;
+      break;  // a damaged list: nothing after it can be trusted
+    }
+    ring.clear();
+    bool inRange = true;
+    for (std::int32_t k = 0; k < n; ++k) {
+      const std::int32_t id = g.faces[at + std::size_t(k)];
+      if (id < 0 || std::size_t(id) >= vertexCount)
+        inRange = false;
+      else if (inRange)
+        ring.push(vertices[std::size_t(id)]);
+    }
+    at += std::size_t(n);
+    if (inRange && mesh.legalCreateFace(ring))
+      mesh.createFace(ring);
+    else
+      report.refusedFaces++;
   }
   mesh.updateNormals();
   mesh.normalsStale = true;
