@@ -56,7 +56,7 @@ std::vector<std::string> droppedFileNames(const char* text) {
     const char* end = std::strchr(p, '\n');
     std::size_t n = end ? std::size_t(end - p) : std::strlen(p);
     std::string line(p, n);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\0')) line.pop_back();
+    while (!line.empty() && line.back() == '\r') line.pop_back();
     std::string path = pathOf(line);
     if (!path.empty()) names.push_back(path);
     p += n;

@@ -245,17 +245,7 @@ std::vector<unsigned char> ViewerWindow::renderedPixels() {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  rgb.resize(std::size_t(width) * std::size_t(height) * 3);
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* from = rgba.data() + std::size_t(height - 1 - y) * std::size_t(width) * 4;
-    unsigned char* to = rgb.data() + std::size_t(y) * std::size_t(width) * 3;
-    for (int x = 0; x < width; ++x, from += 4, to += 3) {
-      to[0] = from[0];
-      to[1] = from[1];
-      to[2] = from[2];
-    }
-  }
-  return rgb;
+  return topDownRgb(rgba, width, height);
 }
 
 bool ViewerWindow::savePicture(const char* name) {

@@ -8,22 +8,17 @@
 
 set(MESHVIEW_LAYERS camera mesh numerics gl duro scene app)
 
-# The folders whose sources belong to each layered library, and the folder
-# name that an include of that library starts with.
-set(MESHVIEW_LAYER_camera_DIRS camera)
+# The folders whose sources belong to each layered library, and the layered
+# library that an include starting with a folder name belongs to. Each library
+# is its folder of the same name, but for the mesh library.
+foreach(library IN LISTS MESHVIEW_LAYERS)
+  set(MESHVIEW_LAYER_${library}_DIRS ${library})
+  set(MESHVIEW_INCLUDE_PREFIX_${library} ${library})
+endforeach()
 set(MESHVIEW_LAYER_mesh_DIRS utils/mesh include/utils)
-set(MESHVIEW_LAYER_numerics_DIRS numerics)
-set(MESHVIEW_LAYER_gl_DIRS gl)
-set(MESHVIEW_LAYER_duro_DIRS duro)
-set(MESHVIEW_LAYER_scene_DIRS scene)
-set(MESHVIEW_LAYER_app_DIRS app)
-set(MESHVIEW_INCLUDE_PREFIX_camera camera)
+unset(MESHVIEW_INCLUDE_PREFIX_mesh)
 set(MESHVIEW_INCLUDE_PREFIX_utils mesh)
-set(MESHVIEW_INCLUDE_PREFIX_numerics numerics)
-set(MESHVIEW_INCLUDE_PREFIX_gl gl)
-set(MESHVIEW_INCLUDE_PREFIX_duro duro)
-set(MESHVIEW_INCLUDE_PREFIX_scene scene)
-set(MESHVIEW_INCLUDE_PREFIX_app app)
+
 # Folders on top of the layers: no layered library may include from them.
 foreach(top tools tests bench fuzz)
   set(MESHVIEW_INCLUDE_PREFIX_${top} ${top})

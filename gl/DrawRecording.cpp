@@ -41,8 +41,10 @@ void DrawRecording::take(DrawRecording& o) {
   o.context_ = nullptr;
 }
 
-bool DrawRecording::holds(const DrawKey& key) const {
-  return list_ != 0 && context_ == currentContext() && key_ == key;
+bool DrawRecording::holds(const DrawKey& key) const { return holds(key, currentContext()); }
+
+bool DrawRecording::holds(const DrawKey& key, const void* context) const {
+  return list_ != 0 && context_ == context && key_ == key;
 }
 
 void DrawRecording::draw(const DrawKey& key, const std::function<void()>& emit) {
@@ -96,17 +98,18 @@ void DrawRecordingSet::draw(const DrawKey& key, const std::function<void()>& emi
     return;
   }
   ++uses_;
+  const void* context = currentContext();
   // Variants not drawn in this frame or the one before are dropped, and so
   // are lists of a context that is no longer current.
   places_.erase(std::remove_if(places_.begin(), places_.end(),
                                [&](const Place& p) {
-                                 return !p.recording.holds(key) &&
+                                 return !p.recording.holds(key, context) &&
                                         (p.recording.empty() || p.lastFrame + 1 < frame_);
                                }),
                 places_.end());
   Place* hit = nullptr;
   for (Place& p : places_)
-    if (p.recording.holds(key)) hit = &p;
+    if (p.recording.holds(key, context)) hit = &p;
   if (!hit) {
     if (int(places_.size()) < kPlaces) {
       places_.emplace_back();

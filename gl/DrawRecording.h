@@ -56,6 +56,8 @@ class DrawRecording {
 
   // True when this holds a list recorded under key in the current context.
   bool holds(const DrawKey& key) const;
+  // The same for a context the caller looked up already.
+  bool holds(const DrawKey& key, const void* context) const;
   // Replays the list when it holds key; otherwise records what emit() draws
   // under key (dropping the old list) and replays that. Without a context
   // that can make lists, or while another recording is being made, emit()

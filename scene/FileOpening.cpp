@@ -6,6 +6,9 @@
 #include <cstring>
 #include <iostream>
 
+#include "scene/MeshImport.h"
+#include "utils/Mesh_ViewerMesh.h"
+
 const char* refusedForReading(const char* name) {
   struct stat info;
   if (stat(name, &info) != 0) return nullptr;  // opening it will say why
@@ -26,3 +29,23 @@ bool openForReading(std::ifstream& is, const char* name, std::string& reason) {
   std::cerr << "Bad file " << name << '\n';
   return false;
 }
+
+bool loadMeshFile(std::ifstream& is, ViewerMesh& mesh, ReadResult& result,
+                  const std::function<void(double)>& progress) {
+  if (isImportedMeshName(result.file.c_str())) {
+    MeshImportReport report = importMeshReporting(result.file.c_str(), mesh, progress);
+    if (!report.read) {
+      result.reason = report.error;
+      return false;
+    }
+  } else {
+    mesh.readProgress = progress;
+    mesh.load(is);
+    mesh.readProgress = nullptr;
+  }
+  if (mesh.numVertices() > 0 || mesh.numFaces() > 0) return true;
+  result.reason = "it holds no vertex and no face";
+  std::cerr << "Cannot read " << result.file << ": " << result.reason << '\n';
+  return false;
+}
+

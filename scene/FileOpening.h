@@ -3,7 +3,10 @@
 // curves): one place decides what may be read; and what a read reports.
 
 #include <fstream>
+#include <functional>
 #include <string>
+
+class ViewerMesh;
 
 // Why name must not be read although it may open: a folder (reading it fails
 // in ways the readers do not survive) or a character or block device (one
@@ -27,3 +30,10 @@ struct ReadResult {
   std::string file;
   std::string reason;
 };
+
+// Reads the opened file result.file into mesh, through the importer when its
+// name is of an exchange format, with the progress reports handed on; false,
+// with the line "Cannot read NAME: reason" on standard error and the reason
+// in result, when it gave nothing to show.
+bool loadMeshFile(std::ifstream& is, ViewerMesh& mesh, ReadResult& result,
+                  const std::function<void(double)>& progress = nullptr);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "scene/MeshImport.h"
+
 namespace {
 
 // name without its last `drop` characters, then `suffix`; false when too long.
@@ -19,7 +21,9 @@ bool withSuffix(char* out, const char* name, size_t drop, const char* suffix) {
 bool deriveMeshFileNames(const char* name, MeshFilePair& files) {
   size_t n = std::strlen(name);
   bool ok;
-  if (n >= 2 && name[n - 1] == 'm' && name[n - 2] == '.')
+  if (isImportedMeshName(name))  // before ".tc": ".ac" is an exchange format
+    ok = withSuffix(files.mesh, name, 0, "") && withSuffix(files.texture, name, 0, ".tc");
+  else if (n >= 2 && name[n - 1] == 'm' && name[n - 2] == '.')
     ok = withSuffix(files.mesh, name, 0, "") && withSuffix(files.texture, name, 1, "tc");
   else if (n >= 3 && name[n - 1] == 'c' && name[n - 3] == '.')
     ok = withSuffix(files.mesh, name, 2, "m") && withSuffix(files.texture, name, 0, "");

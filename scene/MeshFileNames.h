@@ -11,7 +11,8 @@ struct MeshFilePair {
 };
 
 // "a/b.m", "a/b.tc" and "a/b" all give a/b.m and a/b.tc; an OBJ file
-// "a/b.obj" (in any case) is read as the mesh, with a/b.tc. Only the last
+// "a/b.obj" (in any case) is read as the mesh, with a/b.tc; a mesh of an
+// exchange format ("a/b.ply") is read as it is, with a/b.ply.tc. Only the last
 // characters are looked at. False (and both names empty) when a name would
 // not fit its buffer.
 bool deriveMeshFileNames(const char* name, MeshFilePair& files);

@@ -807,16 +807,21 @@ std::size_t memoryLimitFor(const char* name) {
 MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::function<void(double)>& progress) {
   MeshImportReport report;
   mesh.clearMesh();
-  const std::string ext = lowerExtension(name);
-  if (ext == "ply" && !plyReadable(name, report.error)) return report;
-  if (ext == "off" && !offReadable(name, report.error)) return report;
-  if (ext == "stl" && !withoutWideTextMark(name, report.error)) return report;
 
   // The library runs in a child process: some malformed files make it crash,
   // corrupt its heap or exhaust memory, which must not take the viewer along.
+  // The checks of what it is known to fail on read the file there too.
   std::string bytes;
   const Rgb meshColor = mesh.meshColor;
-  auto produce = [name, meshColor](std::string& out) { out = serialize(readGeometry(name, meshColor)); };
+  auto produce = [name, meshColor](std::string& out) {
+    const std::string ext = lowerExtension(name);
+    ImportedGeometry refused;
+    if ((ext == "ply" && !plyReadable(name, refused.error)) || (ext == "off" && !offReadable(name, refused.error)) ||
+        (ext == "stl" && !withoutWideTextMark(name, refused.error)))
+      out = serialize(refused);
+    else
+      out = serialize(readGeometry(name, meshColor));
+  };
   ImportedGeometry g;
   if (!runIsolated(produce, memoryLimitFor(name), bytes, report.error)) return report;
   if (!deserialize(bytes, g)) {

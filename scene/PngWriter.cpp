@@ -54,3 +54,17 @@ bool writePng(const char* path, int width, int height, int channels, const std::
     return bool(os);
   });
 }
+
+std::vector<std::uint8_t> topDownRgb(const std::vector<std::uint8_t>& rgba, int width, int height) {
+  std::vector<std::uint8_t> rgb(std::size_t(width) * std::size_t(height) * 3);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* from = rgba.data() + std::size_t(height - 1 - y) * std::size_t(width) * 4;
+    std::uint8_t* to = rgb.data() + std::size_t(y) * std::size_t(width) * 3;
+    for (int x = 0; x < width; ++x, from += 4, to += 3) {
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+    }
+  }
+  return rgb;
+}

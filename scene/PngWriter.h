@@ -4,9 +4,14 @@
 // the picture tests.
 
 #include <cstdint>
+#include <vector>
 
 // pixels holds height rows of width * channels bytes, top row first; channels
 // is 3 (RGB) or 4 (RGBA). The file is written safely (scene/SafeWriter.h):
 // false, with the line "Cannot write PATH: reason" on standard error, when it
 // cannot be written, and then an old file at PATH stays as it was.
 bool writePng(const char* path, int width, int height, int channels, const std::uint8_t* pixels);
+
+// OpenGL's bottom-first RGBA rows (as glReadPixels gives them) as RGB rows,
+// top row first, as writePng takes them.
+std::vector<std::uint8_t> topDownRgb(const std::vector<std::uint8_t>& rgba, int width, int height);

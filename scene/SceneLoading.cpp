@@ -12,31 +12,7 @@
 
 namespace {
 
-const char kNoMesh[] = "it holds no vertex and no face";
-
 void storeBox(MeshRecord& r) { r.bboxCentre = r.mesh->boundingBox(r.bboxExtent); }
-
-// Reads the opened file into mesh, through the importer when its name is of
-// an exchange format, with the progress reports handed on; false, with the
-// line and the reason, when it gave nothing to show.
-bool loadSomething(std::ifstream& is, ViewerMesh& mesh, ReadResult& result,
-                   const std::function<void(double)>& progress) {
-  if (isImportedMeshName(result.file.c_str())) {
-    MeshImportReport report = importMeshReporting(result.file.c_str(), mesh, progress);
-    if (!report.read) {
-      result.reason = report.error;
-      return false;
-    }
-  } else {
-    mesh.readProgress = progress;
-    mesh.load(is);
-    mesh.readProgress = nullptr;
-  }
-  if (mesh.numVertices() > 0 || mesh.numFaces() > 0) return true;
-  result.reason = kNoMesh;
-  std::cerr << "Cannot read " << result.file << ": " << kNoMesh << '\n';
-  return false;
-}
 
 }  // namespace
 
@@ -47,7 +23,7 @@ ReadResult SceneView::readMesh(const char* name, bool additional) {
   if (!openForReading(is, name, result.reason)) return result;
   std::unique_ptr<ViewerMesh> mesh(new ViewerMesh);
   mesh->meshColor = Rgb(0.5, 0.51, 0.52);
-  if (!loadSomething(is, *mesh, result, readProgress)) return result;
+  if (!loadMeshFile(is, *mesh, result, readProgress)) return result;
 
   MeshRecord& r = placeMesh(additional, mesh.release(), nullptr);
   r.appearance->buildVertexArrays();
@@ -73,11 +49,8 @@ ReadResult SceneView::loadMeshTexture(const char* name, bool additional, bool ke
   std::unique_ptr<ViewerMesh> mesh(new ViewerMesh);
   bool loaded = false;
   if (deriveMeshFileNames(name, files)) {
-    // A mesh of an exchange format is read under its own name; its texture
-    // file would be NAME.tc.
-    if (isImportedMeshName(name)) std::snprintf(files.mesh, sizeof files.mesh, "%s", name);
     result.file = files.mesh;
-    loaded = openForReading(is, files.mesh, result.reason) && loadSomething(is, *mesh, result, readProgress);
+    loaded = openForReading(is, files.mesh, result.reason) && loadMeshFile(is, *mesh, result, readProgress);
   } else {
     result.file = name;
     result.reason = "the name is too long";
