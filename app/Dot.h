@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "camera/Geometry.h"
-#include "camera/Rgb.h"
+#include "geometry/Geometry.h"
+#include "geometry/Rgb.h"
 
 struct Dot {
   // Takes the next value of the process-wide running counter as its id;

@@ -8,7 +8,7 @@
 #include "app/ViewerUI.h"
 #include "app/ViewerWindow.h"
 #include "gl/MeshDrawing.h"
-#include "scene/MeshImport.h"
+#include "io/MeshImport.h"
 
 FileChooser chooseFile = chooseTypedFile;
 

@@ -18,9 +18,9 @@
 #include "app/MainMenu.h"
 #include "gl/GLCaps.h"
 #include "scene/CameraSteps.h"
-#include "scene/FileOpening.h"
+#include "io/FileOpening.h"
 #include "scene/PlainFrame.h"
-#include "scene/PngWriter.h"
+#include "io/PngWriter.h"
 #include "scene/RecordMotion.h"
 #include "utils/Mesh_ViewerMesh.h"
 

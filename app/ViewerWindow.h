@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/DotSet.h"
-#include "camera/Geometry.h"
+#include "geometry/Geometry.h"
 #include "numerics/BSplineCurve.h"
 #include "scene/RenderFlags.h"
 #include "scene/SceneView.h"

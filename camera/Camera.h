@@ -4,7 +4,7 @@
 
 #include <iosfwd>
 
-#include "camera/Geometry.h"
+#include "geometry/Geometry.h"
 
 // Camera space is right-handed, looking down -z with +y up; the field of view
 // is the horizontal angle. World points reach clip space through four stages,
@@ -69,13 +69,6 @@ class Camera {
   virtual Vector3 up() const;
   virtual Vector3 right() const;
   virtual Vector3 viewDirection() const;
-  // glViewport(0, 0, width, height), then loadMatrices.
-  virtual void applyViewport() const;
-  virtual void loadMatrices() const;
-  // Projection stack: P, then S multiplied on.
-  virtual void loadProjection() const;
-  // Model-view stack: R, then T multiplied on.
-  virtual void loadModelView() const;
   virtual ~Camera();
   // Diagnostic dump of the record fields to standard output.
   virtual void print() const;

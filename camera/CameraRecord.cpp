@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "camera/Camera.h"
-#include "camera/StreamExtract.h"
+#include "geometry/StreamExtract.h"
 
 void Camera::write(std::ostream& os) const {
   const Point3 eye = position();

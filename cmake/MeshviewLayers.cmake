@@ -4,9 +4,16 @@
 # library may use one of those. meshview_check_layers() enforces this when the
 # project is configured, over both the link libraries of every target and the
 # quoted includes of every layered library's sources, and fails with the
-# offending arrow.
+# offending arrow. It also keeps OpenGL, FLTK and X11 out of the layers below
+# gl, in links and in includes.
 
-set(MESHVIEW_LAYERS camera mesh numerics gl duro scene app)
+set(MESHVIEW_LAYERS geometry camera mesh numerics io gl duro scene app)
+
+# The layers below gl build and test without a display: they may neither link
+# nor include OpenGL, GLU, EGL, GLX, FLTK or X11.
+set(MESHVIEW_PLAIN_LAYERS geometry camera mesh numerics io)
+set(MESHVIEW_DISPLAY_LINK_PATTERN "^(OpenGL::|X11::|fltk|E?GL|GLU|glut)")
+set(MESHVIEW_DISPLAY_INCLUDE_PATTERN "^#include <(GL|EGL|GLES[0-9]*|FL|X11)/")
 
 # The folders whose sources belong to each layered library, and the layered
 # library that an include starting with a folder name belongs to. Each library
@@ -53,6 +60,7 @@ function(_meshview_check_arrow user user_rank used how)
 endfunction()
 
 function(meshview_check_layers)
+  string(REPLACE ";" ", " plain "${MESHVIEW_PLAIN_LAYERS}")
   _meshview_targets_below(${PROJECT_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
     list(FIND MESHVIEW_LAYERS ${target} rank)
@@ -72,6 +80,10 @@ function(meshview_check_layers)
           _meshview_check_arrow(${target} "${rank}" ${dep} "links it")
         endif()
       endif()
+      if(dep AND target IN_LIST MESHVIEW_PLAIN_LAYERS AND dep MATCHES "${MESHVIEW_DISPLAY_LINK_PATTERN}")
+        message(FATAL_ERROR "Display library in ${target} (links ${dep}): "
+                            "${plain} build without OpenGL, FLTK and X11")
+      endif()
     endforeach()
   endforeach()
 
@@ -84,6 +96,15 @@ function(meshview_check_layers)
     foreach(dir IN LISTS MESHVIEW_LAYER_${library}_DIRS)
       file(GLOB sources ${PROJECT_SOURCE_DIR}/${dir}/*.h ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
       foreach(source IN LISTS sources)
+        if(library IN_LIST MESHVIEW_PLAIN_LAYERS)
+          file(STRINGS ${source} display_includes REGEX "${MESHVIEW_DISPLAY_INCLUDE_PATTERN}")
+          if(display_includes)
+            file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
+            list(GET display_includes 0 first)
+            message(FATAL_ERROR "Display library in ${library} (${name}: ${first}): "
+                                "${plain} build without OpenGL, FLTK and X11")
+          endif()
+        endif()
         file(STRINGS ${source} includes REGEX "^#include \"[a-z]+/")
         foreach(line IN LISTS includes)
           string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" prefix "${line}")

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "gl/CameraGL.h"
+
 namespace {
 
 void drawPoint(const Point3& p) { glVertex3d(p.x, p.y, p.z); }
@@ -42,7 +44,7 @@ void DUroWidget::drawCircle(const Point2& centre, double radius) {
   glPopMatrix();
 }
 
-void DUroWidget::setupSceneCamera() { sceneCamera().applyViewport(); }
+void DUroWidget::setupSceneCamera() { applyCameraViewport(sceneCamera()); }
 
 void DUroWidget::drawDUro(bool highlight) {
   computeHandles();
@@ -77,7 +79,7 @@ void DUroWidget::drawDUro(bool highlight) {
     endOverlay();
   }
 
-  live.applyViewport();
+  applyCameraViewport(live);
   glLineWidth(dragMode == 1 ? 3 : 2);  // bolder while panning
   glBegin(GL_LINES);
   for (const DUroSegment& s : outlineSegments()) {

@@ -3,8 +3,8 @@
 // Its handles pan, zoom, roll, turn, tilt, shift and dolly the live camera.
 
 #include "camera/Camera.h"
-#include "camera/Geometry.h"
-#include "camera/Rgb.h"
+#include "geometry/Geometry.h"
+#include "geometry/Rgb.h"
 #include "utils/Mesh_Array.h"
 
 #include <array>

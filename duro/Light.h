@@ -5,8 +5,8 @@
 
 #include <GL/gl.h>
 
-#include "camera/Geometry.h"
-#include "camera/Rgb.h"
+#include "geometry/Geometry.h"
+#include "geometry/Rgb.h"
 
 struct Light {
   enum Type { kPoint = 0, kDirectional = 1, kSpot = 2 };

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "fuzz/FuzzInput.h"
-#include "scene/MeshImport.h"
+#include "io/MeshImport.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {

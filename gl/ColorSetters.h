@@ -4,7 +4,7 @@
 
 #include <GL/gl.h>
 
-#include "camera/Rgb.h"
+#include "geometry/Rgb.h"
 
 // glMaterialfv(face, pname, (r, g, b, alpha)).
 void setMaterial(GLenum face, GLenum pname, const Rgb& color, double alpha);

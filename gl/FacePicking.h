@@ -6,7 +6,7 @@
 // segment, of no area) is hit only on that point or segment. Needs no OpenGL
 // context.
 
-#include "camera/Geometry.h"
+#include "geometry/Geometry.h"
 
 class FacePicker {
  public:

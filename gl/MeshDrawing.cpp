@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "camera/Matrices.h"
+#include "geometry/Matrices.h"
 #include "gl/ColorSetters.h"
 #include "gl/DrawRecording.h"
 #include "utils/Mesh_ViewerMesh.h"

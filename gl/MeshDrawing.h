@@ -3,7 +3,7 @@
 // polygons with per-vertex or one colour (both with per-vertex specular colour
 // and shininess), face normals as short lines, and the edges.
 
-#include "camera/Rgb.h"
+#include "geometry/Rgb.h"
 #include "utils/Mesh_Array.h"
 #include "utils/Mesh_Mesh.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Finds the face of a mesh under the mouse.
 
-#include "camera/Geometry.h"
+#include "geometry/Geometry.h"
 #include "utils/Mesh_Array.h"
 #include "utils/Mesh_Mesh.h"
 

@@ -6,7 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "camera/Geometry.h"
+#include "geometry/Geometry.h"
 
 // How the light passes attenuate hidden points: depth textures compared in
 // hardware with register combiners, ARB depth textures with a fragment

@@ -2,7 +2,7 @@
 // A B-spline curve: a basis and one control point per basis function. The
 // point at t is the sum of the control points weighted by the basis values.
 
-#include "camera/Geometry.h"
+#include "geometry/Geometry.h"
 #include "numerics/BSplineBasis.h"
 
 class BSplineCurve : public BSplineBasis {

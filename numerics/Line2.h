@@ -3,7 +3,7 @@
 // intersection, and 2D segments whose intersection also reports the
 // parameters along both; they build the DUro's horizon.
 
-#include "camera/Geometry.h"
+#include "geometry/Geometry.h"
 
 // Zero tests of the 2D constructions.
 constexpr double kLineEpsilon = 1e-15;

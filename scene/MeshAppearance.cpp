@@ -8,8 +8,8 @@
 #include <iostream>
 #include <istream>
 
-#include "camera/StreamExtract.h"
-#include "scene/FileOpening.h"
+#include "geometry/StreamExtract.h"
+#include "io/FileOpening.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {

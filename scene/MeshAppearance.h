@@ -11,7 +11,7 @@
 #include <iosfwd>
 #include <vector>
 
-#include "camera/Rgb.h"
+#include "geometry/Rgb.h"
 #include "gl/DrawRecording.h"
 #include "utils/Mesh_Array.h"
 

@@ -2,9 +2,9 @@
 // One placed mesh of the scene: the mesh with its appearance, its placement,
 // colour and bounding box, and the name it was read under.
 
-#include "camera/Geometry.h"
-#include "camera/Rgb.h"
-#include "scene/MeshFileNames.h"
+#include "geometry/Geometry.h"
+#include "geometry/Rgb.h"
+#include "io/MeshFileNames.h"
 
 class ViewerMesh;
 class MeshAppearance;

@@ -3,7 +3,7 @@
 // arbitrary axis, the scale factor of a drag and the box of a placed mesh.
 // Needs no OpenGL.
 
-#include "camera/Geometry.h"
+#include "geometry/Geometry.h"
 
 // The rotation by `angle` about the axis a, composed from rotations about the
 // coordinate axes: B2 * B1 turns a onto the x axis, the middle factor rotates

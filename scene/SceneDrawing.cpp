@@ -1,6 +1,7 @@
 // Starting a frame and drawing the visible mesh records.
 #include <GL/gl.h>
 
+#include "gl/CameraGL.h"
 #include "gl/ColorSetters.h"
 #include "gl/MeshDrawing.h"
 #include "scene/MeshAppearance.h"
@@ -37,7 +38,7 @@ void SceneView::beginFrame(const Rgb& background, bool duroShown) {
   if (duroShown)
     duro.setupSceneCamera();
   else
-    applyViewport();
+    applyCameraViewport(*this);
   lights.enableWorldLights();
   glEnable(GL_LIGHTING);
   glEnable(GL_DEPTH_TEST);

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "camera/StreamExtract.h"
+#include "geometry/StreamExtract.h"
 #include "scene/MeshAppearance.h"
 #include "scene/RecordMotion.h"
-#include "scene/SafeWriter.h"
+#include "io/SafeWriter.h"
 #include "scene/SceneFileFormat.h"
 #include "scene/SceneView.h"
 

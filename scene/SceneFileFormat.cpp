@@ -5,7 +5,7 @@
 #include <istream>
 #include <ostream>
 
-#include "camera/StreamExtract.h"
+#include "geometry/StreamExtract.h"
 
 namespace {
 

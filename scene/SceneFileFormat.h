@@ -5,7 +5,7 @@
 
 #include <iosfwd>
 
-#include "camera/Geometry.h"
+#include "geometry/Geometry.h"
 
 // Longest record name that still fits the reader's 1024-byte buffers once
 // "./" and an extension are added.

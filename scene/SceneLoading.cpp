@@ -4,9 +4,9 @@
 #include <iostream>
 #include <memory>
 
-#include "scene/FileOpening.h"
+#include "io/FileOpening.h"
 #include "scene/MeshAppearance.h"
-#include "scene/MeshImport.h"
+#include "io/MeshImport.h"
 #include "scene/SceneView.h"
 #include "utils/Mesh_ViewerMesh.h"
 

@@ -11,7 +11,7 @@
 #include "camera/Camera.h"
 #include "duro/DUroWidget.h"
 #include "duro/LightSet.h"
-#include "scene/FileOpening.h"
+#include "io/FileOpening.h"
 #include "scene/MeshRecord.h"
 #include "scene/RenderFlags.h"
 #include "utils/Mesh_Array.h"

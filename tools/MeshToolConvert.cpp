@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "scene/SafeWriter.h"
+#include "io/SafeWriter.h"
 #include "tools/MeshToolCommands.h"
 #include "utils/Mesh_ViewerMesh.h"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "scene/FileOpening.h"
+#include "io/FileOpening.h"
 #include "tools/MeshToolCommands.h"
 #include "utils/Mesh_ViewerMesh.h"
 

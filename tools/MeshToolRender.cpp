@@ -21,7 +21,7 @@
 #include "scene/SceneView.h"
 #include "scene/ShadowMap.h"
 #include "tools/MeshToolCommands.h"
-#include "scene/PngWriter.h"
+#include "io/PngWriter.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {

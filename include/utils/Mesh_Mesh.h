@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "camera/Rgb.h"
-#include "camera/Vectors.h"
+#include "geometry/Rgb.h"
+#include "geometry/Vectors.h"
 #include "utils/Mesh_Array.h"
 #include "utils/Mesh_Map.h"
 #include "utils/Mesh_Stack.h"

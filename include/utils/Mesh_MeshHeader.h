@@ -7,7 +7,7 @@
 
 #include <iosfwd>
 
-#include "camera/Rgb.h"
+#include "geometry/Rgb.h"
 #include "utils/Mesh_Array.h"
 
 struct MeshHeader {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <iosfwd>
 
-#include "camera/Matrices.h"
-#include "camera/Rgb.h"
+#include "geometry/Matrices.h"
+#include "geometry/Rgb.h"
 #include "utils/Mesh_GMesh.h"
 
 class ViewerMesh : public GMesh {

@@ -22,7 +22,7 @@
 #include "app/MainMenu.h"
 #include "app/MenuCommands.h"
 #include "gl/MeshDrawing.h"
-#include "scene/MeshImport.h"
+#include "io/MeshImport.h"
 #include "scene/ShadowMap.h"
 #include "utils/Mesh_ViewerMesh.h"
 

@@ -32,7 +32,7 @@
 #include "app/MenuCommands.h"
 #include "gl/MeshDrawing.h"
 #include "scene/MeshAppearance.h"
-#include "scene/MeshImport.h"
+#include "io/MeshImport.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {

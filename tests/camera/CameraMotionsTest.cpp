@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "camera/CameraExpect.h"
-#include "camera/GeometryExpect.h"
+#include "geometry/GeometryExpect.h"
 
 namespace {
 

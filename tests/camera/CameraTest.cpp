@@ -9,7 +9,7 @@
 #include <string>
 
 #include "camera/CameraExpect.h"
-#include "camera/GeometryExpect.h"
+#include "geometry/GeometryExpect.h"
 
 namespace {
 

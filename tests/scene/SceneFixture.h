@@ -3,43 +3,14 @@
 // one (scene files name their meshes relative to it), with helpers that write
 // small mesh, texture and scene files into it.
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "scene/SceneView.h"
+#include "tests/io/TempFolder.h"
 
-class SceneFolder : public ::testing::Test {
+class SceneFolder : public TempFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/scenetestXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    oldDir = cwd;
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(oldDir.c_str()), 0);
-    std::system(("rm -rf " + dir).c_str());
-  }
-
-  static void writeFile(const std::string& name, const std::string& text) {
-    std::ofstream os(name, std::ios::binary);
-    os << text;
-  }
-  static std::string readFile(const std::string& name) {
-    std::ifstream is(name, std::ios::binary);
-    std::ostringstream os;
-    os << is.rdbuf();
-    return os.str();
-  }
   // A triangle facing +z, spanning x -1..1 and y -1..1 at height z, moved by
   // (dx, 0, 0).
   static std::string triangle(double z, double dx = 0) {
@@ -60,6 +31,4 @@ class SceneFolder : public ::testing::Test {
     fresh.write(os);
     return os.str();
   }
-
-  std::string dir, oldDir;
 };

@@ -27,7 +27,7 @@
 
 #include "camera/Camera.h"
 #include "tools/PngImage.h"
-#include "scene/PngWriter.h"
+#include "io/PngWriter.h"
 
 namespace {
 

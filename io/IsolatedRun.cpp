@@ -1,4 +1,4 @@
-#include "scene/IsolatedRun.h"
+#include "io/IsolatedRun.h"
 
 #include <signal.h>
 #include <sys/resource.h>

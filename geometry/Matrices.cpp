@@ -1,4 +1,4 @@
-#include "camera/Matrices.h"
+#include "geometry/Matrices.h"
 
 #include <cmath>
 #include <utility>

@@ -1,10 +1,10 @@
-#include "camera/Geometry.h"
+#include "geometry/Geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "camera/GeometryExpect.h"
+#include "geometry/GeometryExpect.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Meshes of the exchange formats read through the importer: which names go
 // to it, small files of each format against known counts (joined corners, node
-// transforms, vertex colours), refused faces counted in one line, unreadable
-// files, and the scene's readers dispatching to it.
+// transforms, vertex colours), refused faces counted in one line and
+// unreadable files.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "SceneFixture.h"
-#include "scene/MeshImport.h"
+#include "TempFolder.h"
+#include "io/MeshImport.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
@@ -108,7 +108,7 @@ int boundaryEdges(const ViewerMesh& mesh) {
   return n;
 }
 
-class MeshImport : public SceneFolder {};
+class MeshImport : public TempFolder {};
 
 TEST_F(MeshImport, EachFormatGivesTheKnownCountsAndBox) {
   struct Case {
@@ -261,34 +261,6 @@ TEST_F(MeshImport, FilesNextToTheRefusedOnesStillRead) {
     EXPECT_EQ(mesh.numFaces(), c.faces) << c.name;
     EXPECT_TRUE(mesh.validate()) << c.name;
   }
-}
-
-TEST_F(MeshImport, TheScenesReadersTakeImportedFilesAsTheyTakeMeshFiles) {
-  writeFile("quad.stl", kAsciiStl);
-  writeFile("tetra.off", kOff);
-  SceneView scene;
-  scene.readMesh("quad.stl", false);
-  scene.readMesh("tetra.off", true);
-  ASSERT_EQ(scene.records.num(), 2);
-  EXPECT_STREQ(scene.records[0].name, "quad.stl");
-  EXPECT_EQ(scene.records[0].mesh->numFaces(), 2);
-  EXPECT_EQ(scene.records[0].color, Rgb(0.5, 0.51, 0.52));
-  EXPECT_EQ(scene.records[1].mesh->numFaces(), 4);
-  EXPECT_EQ(scene.currentIndex, 1);
-  EXPECT_NEAR(scene.records[1].bboxExtent.z, 1, 1e-9);
-
-  // A scene naming an imported file reads it under its own name, not NAME.m.
-  std::ostringstream sc;
-  sc << sceneHeader() << "1\ntetra.off\n1 0 0 0   0 1 0 0   0 0 1 0   0 0 0 1   \n0.5 0.5 0.5  ";
-  writeFile("s.sc", sc.str());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  scene.readScene("s.sc");
-  testing::internal::GetCapturedStdout();
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said.find("Bad file"), std::string::npos) << said;
-  ASSERT_EQ(scene.records.num(), 1);
-  EXPECT_EQ(scene.records[0].mesh->numFaces(), 4);
 }
 
 TEST_F(MeshImport, ProgressIsToldEvery65536FacesAndOneAtTheEnd) {

@@ -1,4 +1,4 @@
-#include "scene/MeshImport.h"
+#include "io/MeshImport.h"
 
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "scene/IsolatedRun.h"
+#include "io/IsolatedRun.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {

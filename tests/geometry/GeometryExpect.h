@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "camera/Geometry.h"
+#include "geometry/Geometry.h"
 
 inline std::ostream& operator<<(std::ostream& os, const Vector3& v) {
   return os << '(' << v.x << ", " << v.y << ", " << v.z << ')';

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "camera/Camera.h"
+#include "gl/CameraGL.h"
 #include "gl/HeadlessGL.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST(CameraGLTest, ApplyViewportLoadsTheViewportAndBothMatrices) {
   c.setSize(40, 30);
   c.lookAt(Point3(1, 2, 3), Point3(-1, 0, 0.5), Vector3(0, 1, 0));
   c.setCenterShift(0.1, -0.05);
-  c.applyViewport();
+  applyCameraViewport(c);
 
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);

@@ -1,11 +1,11 @@
-#include "scene/MeshFileNames.h"
+#include "io/MeshFileNames.h"
 
 #include <strings.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "scene/MeshImport.h"
+#include "io/MeshImport.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/MeshImport.h"
+#include "io/MeshImport.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {

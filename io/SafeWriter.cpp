@@ -1,4 +1,4 @@
-#include "scene/SafeWriter.h"
+#include "io/SafeWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

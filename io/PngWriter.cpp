@@ -1,4 +1,4 @@
-#include "scene/PngWriter.h"
+#include "io/PngWriter.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/SafeWriter.h"
+#include "io/SafeWriter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "camera/Rgb.h"
+#include "geometry/Rgb.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // by row; Matrix4 column by column, exactly as OpenGL takes it, so data() goes
 // straight to glLoadMatrixd. Both start as the identity.
 
-#include "camera/Vectors.h"
+#include "geometry/Vectors.h"
 
 struct Matrix3 {
   // Element (row i, column j) at index 3*i + j.

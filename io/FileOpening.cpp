@@ -1,4 +1,4 @@
-#include "scene/FileOpening.h"
+#include "io/FileOpening.h"
 
 #include <sys/stat.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "scene/MeshImport.h"
+#include "io/MeshImport.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 const char* refusedForReading(const char* name) {

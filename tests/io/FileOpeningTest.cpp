@@ -1,5 +1,5 @@
 // What the readers may open: files and FIFOs, but no folder and no device.
-#include "scene/FileOpening.h"
+#include "io/FileOpening.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "tests/scene/SceneFixture.h"
+#include "TempFolder.h"
 
 namespace {
 
-class FileOpening : public SceneFolder {};
+class FileOpening : public TempFolder {};
 
 TEST_F(FileOpening, FoldersAndDevicesAreRefusedLikeMissingFiles) {
   writeFile("file.m", "Vertex 1 0 0 0\n");

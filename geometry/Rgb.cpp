@@ -1,8 +1,8 @@
-#include "camera/Rgb.h"
+#include "geometry/Rgb.h"
 
 #include <ostream>
 
-#include "camera/StreamExtract.h"
+#include "geometry/StreamExtract.h"
 
 std::ostream& operator<<(std::ostream& os, const Rgb& c) {
   return os << c.r << ' ' << c.g << ' ' << c.b << "  ";

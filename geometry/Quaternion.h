@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "camera/Vectors.h"
+#include "geometry/Vectors.h"
 
 struct Quaternion {
   double x = 0, y = 0, z = 0, w = 1;

@@ -1,6 +1,6 @@
 // Code run in a child process: what it hands back, and how its failures are
 // told without taking the caller along.
-#include "scene/IsolatedRun.h"
+#include "io/IsolatedRun.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

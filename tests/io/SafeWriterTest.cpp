@@ -1,4 +1,4 @@
-#include "scene/SafeWriter.h"
+#include "io/SafeWriter.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "scene/MeshFileNames.h"
+#include "io/MeshFileNames.h"
 
 #include <gtest/gtest.h>
 
