@@ -1,15 +1,19 @@
 #pragma once
 // The OpenGL view that fills most of the main window. It owns the scene (which
 // is also the camera), the render flags, the shadow map, the dots, the click
-// markers and the curves; it draws the whole frame in a fixed order and turns mouse and key
+// markers, the curves and the reading session. Its three parts:
+// ViewerWindow.cpp reads files and runs the commands, ViewerFrame.cpp draws
+// the whole frame in a fixed order, and ViewerEvents.cpp turns mouse and key
 // events into DUro drags, picking, mesh moves and camera commands.
 
 #include <FL/Fl_Gl_Window.H>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/DotSet.h"
+#include "app/ReadingSession.h"
 #include "geometry/Geometry.h"
 #include "numerics/BSplineCurve.h"
 #include "scene/RenderFlags.h"
@@ -50,20 +54,12 @@ class ViewerWindow : public Fl_Gl_Window {
   // file as the scene, any other file as an additional mesh. Then the camera
   // frames the records read (all of them after a scene) and the view redraws.
   void readFiles(const std::vector<std::string>& names);
-  // Frames the camera on the box of the records from index `first` on, placed
-  // by their transforms, as "Center mesh" frames one mesh: the focus on the
-  // box centre, the key step and the dot size from its size. Records without
-  // vertices do not count; with none left the camera stays.
+  // Frames the camera on the records from index `first` on
+  // (SceneView::frameRecords) and sizes the dots to their box.
   void frameRecords(int first);
   // Files read right after the first draw, in place of the default scene.
   std::vector<std::string> startFiles;
 
-  const std::string& shownName() const { return shownName_; }
-  // The percentage a long read shows, -1 while none is shown.
-  int readPercent() const { return readPercent_; }
-  // A mesh file of more lines (or, in an exchange format, more faces) than
-  // this shows the busy pointer and its progress in the title while it is read.
-  static constexpr double kLongReadLines = 200000;
 
   // Draws the frame as the view shows it (the DUro and the overlays
   // included) and writes it as an RGB PNG of the view's size; an old file of
@@ -88,16 +84,11 @@ class ViewerWindow : public Fl_Gl_Window {
   void toggleShadows();
 
   // The title of the main window (this view's window()) tells of the last
-  // read that failed until the next read succeeds; no dialog is shown. A
-  // failure replaces the one shown before.
+  // read that failed until the next read succeeds; no dialog is shown.
   void showReadFailure(const char* name, const char* reason);
   void clearReadFailure();
-  bool hasReadFailure() const { return !failedName_.empty(); }
-  // Composes the main window's title: "Mesh viewer" with the default scene,
-  // "Mesh viewer - NAME" once NAME (a scene, or the last mesh read) is shown,
-  // or "Mesh viewer - cannot read NAME: reason" while a read failure is
-  // shown; while a long mesh file is read, the percentage read follows.
-  // Every change of the title goes through here.
+  // Sets the main window's title to the reading session's; every change of
+  // the title goes through here.
   void updateTitle();
 
   // Normalised view position of a pixel (y down from the top of the view).
@@ -115,6 +106,9 @@ class ViewerWindow : public Fl_Gl_Window {
   double upDownValue = 0;
   double rotLeftRightValue = 0;
   double dotSize = 1.0;
+  // What the title tells of the reads; one read at a time. While a long mesh
+  // file is read the pointer is busy.
+  ReadingSession reading;
 
   // Shared by all views (there is only one).
   static bool firstDrawDone;
@@ -152,23 +146,14 @@ class ViewerWindow : public Fl_Gl_Window {
   // from there, RGB rows top first.
   std::vector<unsigned char> renderedPixels();
   // Runs one read of `name`: the progress of a long mesh read shows in the
-  // title and the pointer, and the events that arrive meanwhile are handled
-  // (see refuseWhileReading); a read that gives something usable names its
-  // file in the title, one that fails shows why.
-  // A read they ask for is refused, with a line on standard error, while
-  // another runs.
-  bool refuseWhileReading(const char* name) const;
+  // title and the pointer, and the events that arrive meanwhile are handled;
+  // a read that gives something usable names its file in the title, one that
+  // fails shows why. Nothing (and a line on standard error) when another read
+  // runs: a read the events ask for meanwhile is refused.
   template <typename Read>
-  ReadResult runRead(const char* name, Read read);
+  std::optional<ReadResult> runRead(const char* name, Read read);
   void showProgress(double fraction);
   static void readStartFiles(void* view);
 
-  std::string shownName_;    // base name of what the title names
-  std::string readingName_;  // the file being read
-  int readPercent_ = -1;
-  bool reading_ = false;
   bool drawing_ = false;
-
-  std::string failedName_;  // empty while no read failure is shown
-  std::string failedReason_;
 };

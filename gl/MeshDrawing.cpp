@@ -5,7 +5,6 @@
 #include "geometry/Matrices.h"
 #include "gl/ColorSetters.h"
 #include "gl/DrawRecording.h"
-#include "utils/Mesh_ViewerMesh.h"
 
 MeshDrawOptions meshDrawOptions;
 
@@ -125,15 +124,4 @@ void pushEdgeOffset() {
   const Vector3 d = transformVector(inverse(modelView), Vector3(0, 0, 1)) * 0.01;
   glPushMatrix();
   glTranslated(d.x, d.y, d.z);
-}
-
-void drawOffsetEdgeLines(const Mesh& mesh) {
-  pushEdgeOffset();
-  drawEdgeLinesBothSides(mesh);
-  glPopMatrix();
-}
-
-void drawOffsetEdges(ViewerMesh& mesh) {
-  if (mesh.normalsStale) mesh.updateNormals();
-  drawOffsetEdgeLines(mesh);
 }

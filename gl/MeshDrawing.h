@@ -7,8 +7,6 @@
 #include "utils/Mesh_Array.h"
 #include "utils/Mesh_Mesh.h"
 
-class ViewerMesh;
-
 // Process-wide switches of the polygon routines (and the textured drawing).
 struct MeshDrawOptions {
   bool cullBackFaces = true;  // GL_CULL_FACE on, else off
@@ -34,16 +32,11 @@ void drawMeshColored(const Mesh& mesh, const Array<Rgb>& specular, const Array<d
 void drawFaceNormals(const Mesh& mesh, const Rgb& color, double length);
 // Every edge once, one line per edge, coloured by the front material.
 void drawEdgeLines(const Mesh& mesh);
-// Every edge once, moved 0.01 towards the eye so that it shows over the
-// faces; the material is set for both sides, so with lighting off the lines
-// take the current colour. The normals are used as they are.
-void drawOffsetEdgeLines(const Mesh& mesh);
-// The two halves of drawOffsetEdgeLines, for drawing that keeps the edges
-// recorded: the offset depends on the camera, the lines do not.
+// The edges drawn over their faces, in two halves so that the lines can be
+// recorded while the offset, which depends on the camera, is not.
 // pushEdgeOffset pushes the model-view matrix and moves it 0.01 towards the
-// eye (the caller pops it); drawEdgeLinesBothSides draws the lines.
+// eye (the caller pops it). drawEdgeLinesBothSides draws every edge once with
+// the material set for both sides, so with lighting off the lines take the
+// current colour.
 void pushEdgeOffset();
 void drawEdgeLinesBothSides(const Mesh& mesh);
-// The viewer mesh's edge display: drawOffsetEdgeLines after recomputing the
-// normals when they are stale.
-void drawOffsetEdges(ViewerMesh& mesh);

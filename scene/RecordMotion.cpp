@@ -1,6 +1,5 @@
 #include "scene/RecordMotion.h"
 
-#include <algorithm>
 #include <cmath>
 
 Matrix3 rotationAboutAxis(const Vector3& a, double angle) {
@@ -25,14 +24,10 @@ Matrix4 scaledInMeshCoordinates(const Matrix4& m, double c) {
   return m * s;
 }
 
-void widenByPlacedBox(const Matrix4& m, const Point3& centre, const Vector3& extent, Point3& lo, Point3& hi) {
+void widenByPlacedBox(const Matrix4& m, const Point3& centre, const Vector3& extent, Box3& box) {
   for (int corner = 0; corner < 8; ++corner) {
     Vector3 offset((corner & 1) ? extent.x : -extent.x, (corner & 2) ? extent.y : -extent.y,
                    (corner & 4) ? extent.z : -extent.z);
-    Point3 p = transformPoint(m, centre + offset);
-    for (int axis = 0; axis < 3; ++axis) {
-      lo[axis] = std::min(lo[axis], p[axis]);
-      hi[axis] = std::max(hi[axis], p[axis]);
-    }
+    box.add(transformPoint(m, centre + offset));
   }
 }

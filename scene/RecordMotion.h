@@ -3,6 +3,7 @@
 // arbitrary axis, the scale factor of a drag and the box of a placed mesh.
 // Needs no OpenGL.
 
+#include "geometry/Box3.h"
 #include "geometry/Geometry.h"
 
 // The rotation by `angle` about the axis a, composed from rotations about the
@@ -18,6 +19,6 @@ double dragScaleFactor(const Vector2& delta);
 // m * diag(c, c, c, 1): scaling about the mesh origin in mesh coordinates.
 Matrix4 scaledInMeshCoordinates(const Matrix4& m, double c);
 
-// Axis-aligned world box of the eight corners centre +- extent (the full
-// extent on each side) placed by m, widened into [lo, hi].
-void widenByPlacedBox(const Matrix4& m, const Point3& centre, const Vector3& extent, Point3& lo, Point3& hi);
+// Widens box by the eight corners centre +- extent (the full extent on each
+// side) placed by m.
+void widenByPlacedBox(const Matrix4& m, const Point3& centre, const Vector3& extent, Box3& box);

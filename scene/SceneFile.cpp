@@ -72,10 +72,10 @@ std::string SceneView::readRecordEntry(std::istream& is, int i, SceneReading& re
     loadMeshTexture(path, true, true);
     records.last().appearance->setBlendLighting(false, true);
     // The box of the records before, with the new one still unplaced.
-    Point3 lo = reading.lo, hi = reading.hi;
+    Box3 box = reading.box;
     const MeshRecord& added = records.last();
-    widenByPlacedBox(added.transform, added.bboxCentre, added.bboxExtent, lo, hi);
-    setSceneBox(lo, hi);
+    widenByPlacedBox(added.transform, added.bboxCentre, added.bboxExtent, box);
+    setSceneBox(box);
   }
 
   MeshRecord& r = records.last();
@@ -93,7 +93,7 @@ std::string SceneView::readRecordEntry(std::istream& is, int i, SceneReading& re
   // The normals stay in mesh coordinates, like the points: the record's
   // transform turns both when the record is drawn.
   reading.firstByName.emplace(name, records.num() - 1);
-  widenByPlacedBox(r.transform, r.bboxCentre, r.bboxExtent, reading.lo, reading.hi);
+  widenByPlacedBox(r.transform, r.bboxCentre, r.bboxExtent, reading.box);
   return "";
 }
 

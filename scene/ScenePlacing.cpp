@@ -48,6 +48,33 @@ double SceneView::centerOnLargestMesh() {
   return threshold / 3;
 }
 
+double SceneView::frameRecords(int first) {
+  Box3 box;
+  bool any = false;
+  for (int i = first < 0 ? 0 : first; i < records.num(); ++i) {
+    const MeshRecord& r = records[i];
+    if (r.mesh->numVertices() == 0) continue;
+    // The box helper puts the given extent on each side of the centre.
+    widenByPlacedBox(r.transform, r.bboxCentre, r.bboxExtent / 2, box);
+    any = true;
+  }
+  if (!any) return 0;
+  const Point3 centre = box.centre();
+  const Vector3 size = box.size();
+  frameBox(centre, size);
+  duro.setFocusDistance(length(centre - position()));
+  double sum = size.x + size.y + size.z;
+  if (sum < 0.001) sum = 0.001;
+  keyTranslationStep = sum / 30;
+  return sum;
+}
+
+double SceneView::framePoints(const Box3& box) {
+  const Point3 centre = box.centre();
+  frameBox(centre, 2 * (box.hi - centre));
+  return length(box.size());
+}
+
 Point3 SceneView::currentWorldCentre() const {
   const MeshRecord& r = records[currentIndex];
   return transformPoint(r.transform, r.bboxCentre);

@@ -29,14 +29,14 @@ void SceneView::clear() {
 }
 
 void SceneView::computeSceneBox() {
-  Point3 lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
-  for (const MeshRecord& r : records) widenByPlacedBox(r.transform, r.bboxCentre, r.bboxExtent, lo, hi);
-  setSceneBox(lo, hi);
+  Box3 box;
+  for (const MeshRecord& r : records) widenByPlacedBox(r.transform, r.bboxCentre, r.bboxExtent, box);
+  setSceneBox(box);
 }
 
-void SceneView::setSceneBox(const Point3& lo, const Point3& hi) {
-  sceneCentre = (lo + hi) / 2;
-  sceneExtent = hi - sceneCentre;
+void SceneView::setSceneBox(const Box3& box) {
+  sceneCentre = (box.lo + box.hi) / 2;
+  sceneExtent = box.hi - sceneCentre;
 }
 
 void SceneView::setMipMapping(bool on) {

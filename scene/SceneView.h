@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "camera/Camera.h"
+#include "geometry/Box3.h"
 #include "duro/DUroWidget.h"
 #include "duro/LightSet.h"
 #include "io/FileOpening.h"
@@ -33,6 +34,16 @@ class SceneView : public Camera {
   // Frames the camera on the record with the largest extent sum; returns a
   // third of that sum (the dot size base) and sets keyTranslationStep.
   double centerOnLargestMesh();
+  // Frames the camera on the box of the records from index `first` on, placed
+  // by their transforms, as "Center mesh" frames one mesh: the focus on the
+  // box centre and keyTranslationStep from its extent sum. Records without
+  // vertices do not count. Returns the extent sum (at least 0.001), or 0 when
+  // no record counts and the camera stays.
+  double frameRecords(int first);
+  // Frames the camera on a box of points from the front, as "Center dots"
+  // does; an empty box stays inverted and sends the camera far away. Returns
+  // the box's diagonal.
+  double framePoints(const Box3& box);
   void centerOnPickedPoint();
   void centerOnCurrentMesh();
   void focusOnCurrentMesh();
@@ -108,14 +119,14 @@ class SceneView : public Camera {
   // of the records read so far.
   struct SceneReading {
     std::unordered_map<std::string, int> firstByName;
-    Point3 lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
+    Box3 box;
   };
   // One record entry; empty, or what was wrong (the record is then not kept).
   std::string readRecordEntry(std::istream& is, int i, SceneReading& reading);
   // readMeshTexture without measuring the scene box; with keepEmpty a record
   // is added even when the mesh cannot be read (a scene keeps its entries).
   ReadResult loadMeshTexture(const char* name, bool additional, bool keepEmpty);
-  void setSceneBox(const Point3& lo, const Point3& hi);
+  void setSceneBox(const Box3& box);
   // At least n black colours, for drawing without specular light.
   const Array<Rgb>& blackSpecularFor(int n);
 

@@ -166,7 +166,7 @@ std::vector<int> percentsSeen;
 ViewerWindow* watched = nullptr;
 void noteTitle(void*) {
   titlesSeen.push_back(watched->top_window()->label());
-  percentsSeen.push_back(watched->readPercent());
+  percentsSeen.push_back(watched->reading.percent());
 }
 
 TEST_F(OpenFiles, ALongMeshReadShowsItsProgressInTheTitleAndAShortOneDoesNot) {
@@ -190,7 +190,7 @@ TEST_F(OpenFiles, ALongMeshReadShowsItsProgressInTheTitleAndAShortOneDoesNot) {
     }
   }
   EXPECT_LE(percentsSeen.front(), 33);
-  EXPECT_EQ(viewer->readPercent(), -1);
+  EXPECT_EQ(viewer->reading.percent(), -1);
   EXPECT_STREQ(viewer->top_window()->label(), "Mesh viewer - long.m");
   EXPECT_EQ(viewer->scene.records.last().mesh->numVertices(), 300000);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "geometry/Box3.h"
 #include "geometry/GeometryExpect.h"
 
 namespace {
@@ -124,6 +125,27 @@ TEST(QuaternionTest, HamiltonProductAndRotateInverse) {
   EXPECT_TRUE(near3(rotateInverse(q, Vector3(0, 0, 1)), Vector3(-1, 0, 0), 1e-15));
   // The axis is not normalised: its length scales the vector part.
   EXPECT_NEAR(fromAxisAngle(1, Vector3(0, 0, 2), kPi).z, 2, 1e-15);
+}
+
+TEST(Box3Test, AnEmptyBoxStaysInvertedAndPointsWidenIt) {
+  Box3 box;
+  EXPECT_TRUE(box.isEmpty());
+  EXPECT_EQ(box.centre(), Point3(0, 0, 0));
+  EXPECT_EQ(box.size(), Vector3(-2e30, -2e30, -2e30));
+  box.add(Box3());  // an empty box adds nothing
+  EXPECT_TRUE(box.isEmpty());
+  box.add(Point3(1, -2, 3));
+  EXPECT_FALSE(box.isEmpty());
+  EXPECT_EQ(box.lo, Point3(1, -2, 3));
+  EXPECT_EQ(box.hi, Point3(1, -2, 3));
+  box.add(Point3(std::nan(""), 5, -1));  // the NaN widens nothing
+  Box3 other;
+  other.add(Point3(-3, 0, 0));
+  box.add(other);
+  EXPECT_EQ(box.lo, Point3(-3, -2, -1));
+  EXPECT_EQ(box.hi, Point3(1, 5, 3));
+  EXPECT_EQ(box.centre(), Point3(-1, 1.5, 1));
+  EXPECT_EQ(box.size(), Vector3(4, 7, 4));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "gl/HeadlessGL.h"
-#include "utils/Mesh_ViewerMesh.h"
 
 namespace {
 
@@ -218,7 +217,9 @@ TEST_F(MeshDrawingTest, OffsetEdgesShowOverTheirFacesFromAnySide) {
     drawMeshColored(quad.mesh, quad.specular, quad.shininess, Rgb(0.5, 0.5, 0.5));
     glDisable(GL_LIGHTING);
     glColor3f(1, 0, 0);
-    drawOffsetEdgeLines(quad.mesh);
+    pushEdgeOffset();
+    drawEdgeLinesBothSides(quad.mesh);
+    glPopMatrix();
     // The shared diagonal (t, t, 0) shows at x = t cos(turn): on row 40,
     // t = 0.265625 (a pixel centre).
     const double t = 40.5 / 32 - 1;
@@ -253,20 +254,4 @@ TEST_F(MeshDrawingTest, FaceNormalsAreDrawnOverEverything) {
   EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-}
-
-TEST_F(MeshDrawingTest, ViewerMeshEdgesRefreshStaleNormalsFirst) {
-  ViewerMesh mesh;
-  Array<Vertex*> ring;
-  for (const Point3& p : {Point3(-0.8, -0.8, 0), Point3(0.8, -0.8, 0), Point3(0, 0.8, 0)}) {
-    Vertex* v = mesh.createVertex();
-    mesh.setPoint(v, p);
-    ring.push(v);
-  }
-  mesh.createFace(ring);
-  mesh.normalsStale = true;
-  glDisable(GL_LIGHTING);
-  drawOffsetEdges(mesh);
-  EXPECT_FALSE(mesh.normalsStale);
-  EXPECT_EQ(mesh.idvertex(1)->normal, Vector3(0, 0, 1));
 }

@@ -59,10 +59,10 @@ TEST(DragScaleFactor, LeftShrinksRightAndUpGrowsRightAndDownKeeps) {
 TEST(PlacedBox, CornersAreTransformedWithTheHomogeneousDivision) {
   Matrix4 m = Matrix4::translation(Vector3(10, 0, 0));
   m[15] = 2;  // every point is halved after the translation
-  Point3 lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
-  widenByPlacedBox(m, Point3(0, 0, 0), Vector3(2, 4, 6), lo, hi);
-  EXPECT_EQ(lo, Point3(4, -2, -3));
-  EXPECT_EQ(hi, Point3(6, 2, 3));
+  Box3 box;
+  widenByPlacedBox(m, Point3(0, 0, 0), Vector3(2, 4, 6), box);
+  EXPECT_EQ(box.lo, Point3(4, -2, -3));
+  EXPECT_EQ(box.hi, Point3(6, 2, 3));
 }
 
 }  // namespace

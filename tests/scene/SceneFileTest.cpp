@@ -100,11 +100,11 @@ TEST_F(SceneFile, ARepeatedNameSharesTheFirstRecordAndLeavesItsNormalsInMeshCoor
   EXPECT_EQ(s.records[0].appearance->blend, false);
   // The scene box is the one measured when square.m was read: the placed first
   // record and the still unplaced square. The shared record adds nothing.
-  Point3 lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
-  widenByPlacedBox(s.records[0].transform, s.records[0].bboxCentre, s.records[0].bboxExtent, lo, hi);
-  widenByPlacedBox(Matrix4::identity(), s.records[1].bboxCentre, s.records[1].bboxExtent, lo, hi);
-  EXPECT_EQ(s.sceneCentre, (lo + hi) / 2);
-  EXPECT_EQ(s.sceneExtent, hi - (lo + hi) / 2);
+  Box3 box;
+  widenByPlacedBox(s.records[0].transform, s.records[0].bboxCentre, s.records[0].bboxExtent, box);
+  widenByPlacedBox(Matrix4::identity(), s.records[1].bboxCentre, s.records[1].bboxExtent, box);
+  EXPECT_EQ(s.sceneCentre, (box.lo + box.hi) / 2);
+  EXPECT_EQ(s.sceneExtent, box.hi - (box.lo + box.hi) / 2);
   s.clear();  // the shared mesh is deleted once (the sanitizers would tell)
 }
 

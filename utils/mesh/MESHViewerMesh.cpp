@@ -5,6 +5,7 @@
 #include <cmath>
 #include <istream>
 
+#include "geometry/Box3.h"
 #include "utils/Mesh_MeshHeader.h"
 
 ViewerMesh::~ViewerMesh() { clearMesh(); }
@@ -75,17 +76,12 @@ Array<Face*> ViewerMesh::facesAroundVertex(const Vertex* v) const {
 }
 
 Point3 ViewerMesh::boundingBox(Vector3& extent) const {
-  Point3 lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
-  for (Vertex* v : vertices()) {
-    for (int a = 0; a < 3; a++) {
-      lo[a] = std::fmin(lo[a], v->point[a]);
-      hi[a] = std::fmax(hi[a], v->point[a]);
-    }
-  }
+  Box3 box;
+  for (Vertex* v : vertices()) box.add(v->point);
   Point3 centre;
   for (int a = 0; a < 3; a++) {
-    extent[a] = hi[a] - lo[a];
-    centre[a] = std::fabs(extent[a]) >= 1e-15 ? (lo[a] + hi[a]) / 2 : 0;
+    extent[a] = box.hi[a] - box.lo[a];
+    centre[a] = std::fabs(extent[a]) >= 1e-15 ? (box.lo[a] + box.hi[a]) / 2 : 0;
   }
   return centre;
 }

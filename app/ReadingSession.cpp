@@ -1,0 +1,60 @@
+#include "app/ReadingSession.h"
+
+#include <FL/filename.H>
+
+#include <iostream>
+
+bool ReadingSession::refuse(const char* name) const {
+  if (!reading_) return false;
+  std::cerr << "Not read: " << name << ": " << readingName_ << " is being read\n";
+  return true;
+}
+
+void ReadingSession::begin(const char* name) {
+  reading_ = true;
+  readingName_ = name;
+}
+
+bool ReadingSession::end(const ReadResult& result) {
+  reading_ = false;
+  const bool showedProgress = percent_ >= 0;
+  percent_ = -1;
+  if (result.usable) shownName_ = fl_filename_name(readingName_.c_str());
+  note(result);
+  return showedProgress;
+}
+
+bool ReadingSession::progress(double fraction) {
+  if (percent_ < 0 && (fraction <= 0 || fraction >= 1 || 65536 / fraction < kLongReadLines)) return false;
+  percent_ = fraction >= 1 ? 100 : int(fraction * 100);
+  return true;
+}
+
+void ReadingSession::note(const ReadResult& result) {
+  if (!result.complete)
+    showFailure(result.file.c_str(), result.reason.c_str());
+  else
+    clearFailure();
+}
+
+void ReadingSession::showFailure(const char* name, const char* reason) {
+  failedName_ = name;
+  failedReason_ = reason;
+}
+
+void ReadingSession::clearFailure() {
+  failedName_.clear();
+  failedReason_.clear();
+}
+
+std::string ReadingSession::title() const {
+  std::string title = "Mesh viewer";
+  if (!failedName_.empty())
+    title += " - cannot read " + failedName_ + ": " + failedReason_;
+  else if (!shownName_.empty())
+    title += " - " + shownName_;
+  if (percent_ >= 0)
+    title += " - reading " + std::string(fl_filename_name(readingName_.c_str())) + ": " + std::to_string(percent_) +
+             "%";
+  return title;
+}

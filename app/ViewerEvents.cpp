@@ -1,0 +1,154 @@
+// The view's events: mouse presses, drags and releases go to the DUro first,
+// then to picking and moving meshes; keys arrive as shortcuts; the wheel
+// zooms; a drop of files reads them.
+
+#include <FL/Fl.H>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/DroppedFiles.h"
+#include "app/KeyCommands.h"
+#include "app/ViewerWindow.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+const Rgb kMarkerColor(0, 0, 1);
+
+// The field of view the "Zoom" slider gives at the ends of its range
+// (fov = pi - value * pi, value 0.0001 to 0.999), and the factor of one wheel
+// step, that of the n and p keys.
+constexpr double kNarrowestView = kPi - 0.999 * kPi;
+constexpr double kWidestView = kPi - 0.0001 * kPi;
+constexpr double kWheelZoomFactor = 1.1;
+
+}  // namespace
+
+bool ViewerWindow::duroGrabbed = false;
+bool ViewerWindow::meshPicked = false;
+Point2 ViewerWindow::pressPoint;
+Point2 ViewerWindow::lastPoint;
+int ViewerWindow::hoverEvents = 0;
+
+Point2 ViewerWindow::normalizedPosition(int x, int y) const {
+  return scene.toNormalized(Point2(x, scene.height - y - 1));
+}
+
+void ViewerWindow::addMarker() { markers.add(scene.lookPoint() + scene.centerOffset(), kMarkerColor, -1); }
+
+int ViewerWindow::handle(int event) {
+  const int x = Fl::event_x();
+  const int y = Fl::event_y();
+  const bool shift = (Fl::event_state() & FL_SHIFT) != 0;
+  const bool ctrl = (Fl::event_state() & FL_CTRL) != 0;
+  switch (event) {
+    case FL_PUSH: return handlePush(x, y, shift);
+    case FL_DRAG: return handleDrag(x, y, shift, ctrl);
+    case FL_RELEASE: return handleRelease(x, y, shift);
+    case FL_MOVE: return handleMove(x, y);
+    // The view takes the keyboard focus and swallows key presses: its key
+    // commands arrive as shortcuts, after the focus widget had its chance.
+    case FL_FOCUS:
+    case FL_UNFOCUS:
+    case FL_KEYDOWN: return 1;
+    case FL_SHORTCUT:
+      redraw();
+      return runKeyCommand(scene, Fl::event_key(), shift, ctrl) ? 1 : 0;
+    case FL_MOUSEWHEEL: return handleWheel(Fl::event_dy());
+    // A drag of files: taking the enter, drag and release events asks the
+    // toolkit for the dropped text, which arrives as a paste.
+    case FL_DND_ENTER:
+    case FL_DND_DRAG:
+    case FL_DND_LEAVE:
+    case FL_DND_RELEASE: return 1;
+    case FL_PASTE: return handleDrop(Fl::event_text());
+    default: return Fl_Gl_Window::handle(event);
+  }
+}
+
+int ViewerWindow::handlePush(int x, int y, bool shift) {
+  duroGrabbed = flags.showDUro && scene.duro.press(x, y, shift);
+  if (!duroGrabbed) {
+    markers.clear();
+    meshPicked = scene.pick(Point2(x, y));
+    if (meshPicked) addMarker();
+  }
+  pressPoint = lastPoint = normalizedPosition(x, y);
+  redraw();
+  return 1;
+}
+
+int ViewerWindow::handleDrag(int x, int y, bool shift, bool ctrl) {
+  if (duroGrabbed) {
+    scene.duro.drag(x, y, shift);
+  } else if (meshPicked && flags.moveMesh) {
+    const Point2 here = normalizedPosition(x, y);
+    const Vector2 delta = here - lastPoint;
+    if (shift)
+      scene.scaleCurrentMesh(delta);
+    else if (ctrl)
+      scene.rotateCurrentMesh(delta);
+    else
+      scene.moveCurrentMesh(delta);
+    lastPoint = here;
+  }
+  redraw();
+  return 1;
+}
+
+int ViewerWindow::handleRelease(int x, int y, bool shift) {
+  if (duroGrabbed) {
+    scene.duro.release(x, y, shift);
+  } else if (meshPicked && flags.showDUro && length(normalizedPosition(x, y) - pressPoint) < kClickDistance) {
+    addMarker();
+    if (!flags.centerObject)
+      scene.focusOnCurrentMesh();
+    else if (shift)
+      scene.centerOnPickedPoint();
+    else
+      scene.centerOnCurrentMesh();
+  }
+  meshPicked = false;
+  duroGrabbed = false;
+  redraw();
+  return 1;
+}
+
+// Redraws when the highlighted handle changes and once more on the first move
+// after that.
+int ViewerWindow::handleMove(int x, int y) {
+  if (flags.showDUro) {
+    bool changed = false;
+    flags.duroHighlight = scene.duro.hover(x, y, changed);
+    if (changed) {
+      hoverEvents = 0;
+      redraw();
+    } else {
+      ++hoverEvents;
+    }
+  } else {
+    flags.duroHighlight = false;
+    ++hoverEvents;
+  }
+  if (hoverEvents == 1) redraw();
+  return 1;
+}
+
+int ViewerWindow::handleWheel(int steps) {
+  if (steps == 0) return 0;  // a sideways scroll
+  double fov = scene.fieldOfView * std::pow(kWheelZoomFactor, steps);
+  if (fov < kNarrowestView) fov = kNarrowestView;
+  if (fov > kWidestView) fov = kWidestView;
+  scene.setFieldOfView(fov);
+  redraw();
+  return 1;
+}
+
+int ViewerWindow::handleDrop(const char* text) {
+  std::vector<std::string> names = droppedFileNames(text);
+  if (names.empty()) return 1;
+  readFiles(names);
+  return 1;
+}
