@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -33,4 +34,12 @@ bool deriveMeshFileNames(const char* name, MeshFilePair& files) {
     ok = withSuffix(files.mesh, name, 0, ".m") && withSuffix(files.texture, name, 0, ".tc");
   if (!ok) files.mesh[0] = files.texture[0] = '\0';
   return ok;
+}
+
+std::string lowerExtension(const char* name) {
+  const char* dot = std::strrchr(name, '.');
+  if (!dot || std::strchr(dot, '/')) return std::string();
+  std::string ext(dot + 1);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
 }

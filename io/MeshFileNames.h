@@ -1,7 +1,9 @@
 #pragma once
 // The two files "Read mesh texture" reads for one chosen name: the .m (or
 // OBJ) mesh and its .tc texture file, whichever of them (or no extension)
-// was given.
+// was given; and the extension that picks a mesh file's reader.
+
+#include <string>
 
 constexpr int kFileNameSize = 1024;  // buffer of every file name, with its NUL
 
@@ -16,3 +18,7 @@ struct MeshFilePair {
 // characters are looked at. False (and both names empty) when a name would
 // not fit its buffer.
 bool deriveMeshFileNames(const char* name, MeshFilePair& files);
+
+// The extension of name after its last dot, in lower case; empty without one
+// or when a folder separator follows the dot.
+std::string lowerExtension(const char* name);
