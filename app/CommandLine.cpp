@@ -12,6 +12,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
     } else if (options && (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0)) {
       line.action = CommandLine::Action::help;
       return line;
+    } else if (options && std::strcmp(a, "--version") == 0) {
+      line.action = CommandLine::Action::version;
+      return line;
     } else if (options && a[0] == '-' && a[1] != '\0') {
       line.action = CommandLine::Action::usageError;
       line.badOption = a;
@@ -26,6 +29,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
 const char* usageText() {
   return "usage: meshviewer [FILE ...]\n"
          "       meshviewer --help\n"
+         "       meshviewer --version\n"
          "\n"
          "Shows meshes and scenes. Each FILE is read in the order given: a .sc file as\n"
          "the scene (as File IO > Read scene), any other file as an additional mesh (as\n"
@@ -49,5 +53,8 @@ const char* usageText() {
          "  DEBUG         diagnostic level (1 and more check meshes, 2 lists the pools)\n"
          "  ASSERTABORT   non-zero: abort at any report\n"
          "  ASSERTXABORT  non-zero: abort at a fatal report\n"
-         "  ASSERTWABORT  non-zero: abort at the first warning\n";
+         "  ASSERTWABORT  non-zero: abort at the first warning\n"
+         "\n"
+         "Exit status: 0 when the window is closed, 1 without an X display, 2 on a\n"
+         "wrong command line.\n";
 }

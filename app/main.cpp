@@ -4,32 +4,27 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/DefaultScene.h"
 #include "app/ViewerUI.h"
 #include "app/ViewerWindow.h"
 #include "app/XDisplay.h"
 
 namespace {
 
-bool isFile(const std::string& name) {
-  struct stat info;
-  return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // The default scene names its meshes relative to the working folder. Started
-// elsewhere, without one, the viewer works in the source tree it was built
-// from, so that the scene, its meshes and the choosers' "./meshes/" are found.
+// elsewhere, without one, the viewer works in its installed data folder, or in
+// the source tree it was built from, so that the scene, its meshes and the
+// choosers' "./meshes/" are found.
 void findDefaultScene() {
-  if (isFile("./meshes/room.sc")) return;
-  const std::string source = MESHVIEWER_SOURCE_DIR;
-  if (!isFile(source + "/meshes/room.sc") || chdir(source.c_str()) != 0) return;
-  std::printf("No meshes/room.sc here: working in %s\n", source.c_str());
+  const std::string folder = defaultSceneFolder(programFolder(), MESHVIEWER_DATA_FROM_PROGRAM, MESHVIEWER_SOURCE_DIR);
+  if (folder.empty() || folder == "." || chdir(folder.c_str()) != 0) return;
+  std::printf("No meshes/room.sc here: working in %s\n", folder.c_str());
   std::fflush(stdout);
 }
 
@@ -39,6 +34,10 @@ int main(int argc, char** argv) {
   const CommandLine line = parseCommandLine(argc, argv);
   if (line.action == CommandLine::Action::help) {
     std::fputs(usageText(), stdout);
+    return 0;
+  }
+  if (line.action == CommandLine::Action::version) {
+    std::printf("meshviewer %s\n", MESHVIEWER_VERSION);
     return 0;
   }
   if (line.action == CommandLine::Action::usageError) {

@@ -17,3 +17,10 @@ int runConvert(int argc, char** argv) {
   });
   return written ? 0 : 1;
 }
+
+const MeshToolCommand convertCommand = {
+    "convert", "convert IN OUT", "read a mesh as the viewer does and write it as a .m mesh",
+    "  IN   a mesh in any format the viewer reads\n"
+    "  OUT  the .m file written; it is replaced only when the whole mesh was written,\n"
+    "       so it may be IN\n",
+    runConvert};

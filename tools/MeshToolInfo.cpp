@@ -52,3 +52,10 @@ int runInfo(int argc, char** argv) {
   }
   return status;
 }
+
+const MeshToolCommand infoCommand = {
+    "info", "info [--validate] FILE...", "print the counts and the bounding box of each mesh",
+    "  --validate  also check the mesh's connectivity and print \"valid: yes\" or \"valid: no\"\n"
+    "  FILE        a mesh in any format the viewer reads; every FILE is counted, and\n"
+    "              one that cannot be read makes the exit status 1\n",
+    runInfo};

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,27 +18,16 @@
 #include "gl/HeadlessGL.h"
 #include "gl/MeshDrawing.h"
 #include "scene/PlainFrame.h"
+#include "scene/RecordMotion.h"
 #include "scene/RenderFlags.h"
 #include "scene/SceneView.h"
 #include "scene/ShadowMap.h"
 #include "tools/MeshToolCommands.h"
+#include "tools/MeshToolRender.h"
 #include "io/PngWriter.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
-
-// The viewer's view is 450 x 495 pixels; a picture side beyond kMaxSide is
-// refused rather than asked of the offscreen buffer.
-constexpr int kViewWidth = 450;
-constexpr int kViewHeight = 495;
-constexpr int kMaxSide = 8192;
-
-// A View menu switch as an option: the render flag it sets and to what.
-struct FlagOption {
-  const char* name;
-  bool RenderFlags::*member;
-  bool value;
-};
 
 const FlagOption kFlagOptions[] = {
     {"--no-mesh", &RenderFlags::showMesh, false},
@@ -54,19 +44,6 @@ const FlagOption kFlagOptions[] = {
     {"--lights", &RenderFlags::showLights, true},
     {"--duro", &RenderFlags::showDUro, true},
     {"--shadows", &RenderFlags::shadows, true},
-};
-
-struct RenderRequest {
-  // The options given, applied after reading (a scene read turns per-vertex
-  // colour off, as in the viewer; an option turns it on again).
-  std::vector<const FlagOption*> given;
-  bool flatShading = false;
-  int width = kViewWidth;
-  int height = kViewHeight;
-  int frames = 1;
-  bool framesGiven = false;
-  const char* input = nullptr;
-  const char* output = nullptr;
 };
 
 bool endsWith(const char* s, const char* tail) {
@@ -153,7 +130,7 @@ bool parseArguments(int argc, char** argv, RenderRequest& req) {
 
 // A scene as "Read scene" reads it, a mesh as "Read mesh" does and then
 // framed as "Center mesh" frames it. False when nothing could be read.
-bool readInput(SceneView& scene, RenderFlags& flags, const char* name) {
+bool readInput(SceneView& scene, RenderFlags& flags, const char* name, const char* tool) {
   ReadResult read;
   if (endsWith(name, ".sc")) {
     read = scene.readScene(name);
@@ -162,8 +139,29 @@ bool readInput(SceneView& scene, RenderFlags& flags, const char* name) {
     read = scene.readMesh(name, false);
     if (read.usable) scene.centerOnLargestMesh();
   }
-  if (!read.usable) std::fprintf(stderr, "meshtool render: cannot read %s\n", name);
+  if (!read.usable) std::fprintf(stderr, "%s: cannot read %s\n", tool, name);
   return read.usable;
+}
+
+// Frames every record so that the sphere around their placed boxes fits the
+// narrower side of the picture, whatever the depth of the boxes, with the near
+// and far planes around the sphere. The camera looks down -z, as "Center mesh"
+// leaves it.
+void frameWholeSpheres(SceneView& scene) {
+  if (scene.frameRecords(0) == 0) return;
+  Box3 box;
+  for (const MeshRecord& r : scene.records)
+    if (r.mesh->numVertices() > 0) widenByPlacedBox(r.transform, r.bboxCentre, r.bboxExtent / 2, box);
+  const Point3 centre = box.centre();
+  const double radius = std::max(length(box.size()) / 2, 1e-6);
+  const double aspect = double(scene.width) / double(scene.height);
+  const double halfWidthAngle = scene.fieldOfView / 2;
+  const double halfHeightAngle = std::atan(std::tan(halfWidthAngle) / aspect);
+  const double distance = radius / std::sin(std::min(halfWidthAngle, halfHeightAngle));
+  scene.setPosition(centre + Vector3(0, 0, distance));
+  scene.focusDistance = distance;
+  scene.focusPoint = centre;
+  scene.setNearFar((distance - radius) / 2, (distance + radius) * 2);
 }
 
 }  // namespace
@@ -171,11 +169,14 @@ bool readInput(SceneView& scene, RenderFlags& flags, const char* name) {
 int runRender(int argc, char** argv) {
   RenderRequest req;
   if (!parseArguments(argc, argv, req)) return kUsageError;
+  return renderPicture(req);
+}
 
+int renderPicture(const RenderRequest& req) {
   // The context comes first: reading a scene uploads its textures.
   HeadlessGL context(req.width, req.height);
   if (!context.ok()) {
-    std::fprintf(stderr, "meshtool render: %s\n", context.error().c_str());
+    std::fprintf(stderr, "%s: %s\n", req.tool, context.error().c_str());
     return 1;
   }
   // What the viewer does on its first draw, before any frame.
@@ -188,10 +189,11 @@ int runRender(int argc, char** argv) {
   // The tool draws no DUro unless asked, unlike a new viewer window.
   RenderFlags flags;
   flags.showDUro = false;
-  if (!readInput(scene, flags, req.input)) return 1;
+  if (!readInput(scene, flags, req.input, req.tool)) return 1;
   // A scene's camera line brings the size of the view it was written from;
   // the picture keeps its own.
   scene.setSize(req.width, req.height);
+  if (req.frameMeshes && !endsWith(req.input, ".sc")) frameWholeSpheres(scene);
   for (const FlagOption* o : req.given) flags.*(o->member) = o->value;
   meshDrawOptions.flatShading = req.flatShading;
   if (flags.mipMapping) scene.setMipMapping(true);
@@ -227,3 +229,30 @@ int runRender(int argc, char** argv) {
   std::vector<std::uint8_t> rgb = topDownRgb(context.readPixels(), req.width, req.height);
   return writePng(req.output, req.width, req.height, 3, rgb.data()) ? 0 : 1;
 }
+
+const MeshToolCommand renderCommand = {
+    "render",
+    "render [--size WxH] [--frames N] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] [--no-lighting] "
+    "[--no-specular] [--no-vertex-color] [--vertex-color] [--texture] [--mipmap] [--blend] "
+    "[--lights] [--duro] [--shadows] INPUT OUTPUT.png",
+    "draw a scene or a mesh offscreen as the viewer's view shows it and write a PNG",
+    "  --size WxH         the picture's size, each side 1 to 8192 (default 450x495, the view's)\n"
+    "  --frames N         draw the frame N times and print the median frame time\n"
+    "  --no-mesh          draw no mesh (View > Show mesh off)\n"
+    "  --edges            draw the edges (View > Show edges)\n"
+    "  --normals          draw the vertex normals\n"
+    "  --flat             flat shading\n"
+    "  --no-shading       no shading (View > Use shading off)\n"
+    "  --no-lighting      no lighting\n"
+    "  --no-specular      no specular light\n"
+    "  --no-vertex-color  one colour per mesh\n"
+    "  --vertex-color     the vertex colours, also for a scene\n"
+    "  --texture          the textures (View > Show texture)\n"
+    "  --mipmap           mip-mapped textures\n"
+    "  --blend            alpha blending\n"
+    "  --lights           draw the light markers\n"
+    "  --duro             draw the DUro camera widget\n"
+    "  --shadows          shadow maps\n"
+    "  INPUT              a .sc scene, drawn from its camera, or a mesh, framed\n"
+    "  OUTPUT.png         the picture written\n",
+    runRender};

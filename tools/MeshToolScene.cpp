@@ -46,3 +46,9 @@ int runScene(int argc, char** argv) {
   if (argc == 2 && !scene.writeScene(argv[1])) return 1;
   return 0;
 }
+
+const MeshToolCommand sceneCommand = {
+    "scene", "scene IN.sc [OUT.sc]", "print what a scene holds and optionally write it again",
+    "  IN.sc   the scene read, as the viewer's \"Read scene\" reads it\n"
+    "  OUT.sc  the scene written again; not written when IN.sc was read only in part\n",
+    runScene};

@@ -30,6 +30,8 @@ TEST(CommandLine, FilesOptionsAndTheEndOfOptions) {
       {{"-"}, A::run, {"-"}, ""},  // a plain name
       {{"--help"}, A::help, {}, ""},
       {{"a.m", "-h"}, A::help, {}, ""},
+      {{"--version", "a.m"}, A::version, {}, ""},
+      {{"--", "--version"}, A::run, {"--version"}, ""},
       {{"-geometry", "10x10"}, A::usageError, {}, "-geometry"},
       {{"a.m", "--zoom"}, A::usageError, {}, "--zoom"},
       {{"--", "-odd.m", "--help"}, A::run, {"-odd.m", "--help"}, ""},

@@ -237,7 +237,8 @@ TEST(MeshTool, usageErrors) {
       "usage: meshtool scene IN.sc [OUT.sc]\n"
       "usage: meshtool render [--size WxH] [--frames N] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] "
       "[--no-lighting] [--no-specular] [--no-vertex-color] [--vertex-color] [--texture] [--mipmap] "
-      "[--blend] [--lights] [--duro] [--shadows] INPUT OUTPUT.png\n";
+      "[--blend] [--lights] [--duro] [--shadows] INPUT OUTPUT.png\n"
+      "usage: meshtool thumbnail -s SIZE INPUT OUTPUT.png\n";
   struct Case {
     const char* args;
     std::string usage;
@@ -254,6 +255,63 @@ TEST(MeshTool, usageErrors) {
     EXPECT_EQ(2, r.status) << c.args;
     EXPECT_EQ(c.usage, r.err) << c.args;
     EXPECT_EQ("", r.out) << c.args;
+  }
+}
+
+// Help goes to standard output with status 0; asking help of what does not
+// exist is a usage error.
+TEST(MeshTool, helpAndVersionGoToStandardOutput) {
+  const char* const subcommands[] = {"info", "convert", "scene", "render", "thumbnail"};
+  struct Case {
+    const char* args;
+    int status;
+    const char* outStart;
+  } cases[] = {
+      {"--help", 0, "usage: meshtool SUBCOMMAND"},
+      {"-h", 0, "usage: meshtool SUBCOMMAND"},
+      {"help", 0, "usage: meshtool SUBCOMMAND"},
+      {"help render", 0, "usage: meshtool render [--size WxH]"},
+      {"convert --help", 0, "usage: meshtool convert IN OUT\n"},
+      {"thumbnail -s 9 --help", 0, "usage: meshtool thumbnail -s SIZE"},
+      {"--version", 0, "meshtool " MESHVIEWER_VERSION "\n"},
+      {"help bogus", 2, ""},
+      {"help info convert", 2, ""},
+      {"--bogus", 2, ""},
+  };
+  for (const Case& c : cases) {
+    ToolRun r = meshtool(c.args);
+    EXPECT_EQ(c.status, r.status) << c.args;
+    EXPECT_EQ(0u, r.out.rfind(c.outStart, 0)) << c.args << ": " << r.out;
+    if (c.status == 0) {
+      EXPECT_EQ("", r.err) << c.args;
+    } else {
+      EXPECT_NE(std::string::npos, r.err.find("usage: meshtool info")) << c.args;
+    }
+  }
+  const std::string overview = meshtool("--help").out;
+  for (const char* name : subcommands)
+    EXPECT_NE(std::string::npos, overview.find(std::string("\n  ") + name + " ")) << name;
+  EXPECT_NE(std::string::npos, overview.find("Exit status")) << overview;
+}
+
+// Every option of a subcommand's usage line is explained in its help.
+TEST(MeshTool, everyOptionOfTheUsageIsExplained) {
+  for (const char* name : {"info", "convert", "scene", "render", "thumbnail"}) {
+    const std::string help = meshtool(std::string("help ") + name).out;
+    const std::string usage = help.substr(0, help.find('\n'));
+    const std::string body = help.substr(usage.size());
+    int options = 0;
+    // An option starts after a blank or a bracket and ends before one.
+    for (std::size_t at = usage.find_first_of(" [") + 1; at > 0; at = usage.find_first_of(" [", at) + 1) {
+      if (usage[at] != '-') continue;
+      const std::size_t end = usage.find_first_of(" ]", at);
+      const std::string option = usage.substr(at, end - at);
+      EXPECT_NE(std::string::npos, body.find("  " + option + " ")) << name << " " << option << "\n" << help;
+      ++options;
+    }
+    if (std::string(name) == "render") {
+      EXPECT_GT(options, 10);
+    }
   }
 }
 
