@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the viewer needs to build, run and be tested.
+# Installs the Debian packages the viewer needs to build, run, be tested and
+# be packaged.
 # Idempotent: only packages that are missing are installed, and `apt-get update`
 # runs once, only when something is missing.
 set -euo pipefail
@@ -9,6 +10,7 @@ packages=(
   libfltk1.3-dev libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libpng-dev libassimp-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
+  dpkg-dev librsvg2-bin desktop-file-utils shared-mime-info xdg-utils man-db bash-completion
 )
 
 missing=()

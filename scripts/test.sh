@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the whole project and runs every test, first
-# in a normal build and then in the AddressSanitizer/UBSan build, then runs the
+# in a normal build and then in the AddressSanitizer/UBSan build, then builds
+# the Debian package and checks it unpacked into a scratch root, then runs the
 # file-reader fuzz targets briefly. GUI tests need
 # an X display: without one the suite runs under a virtual display (Xvfb).
 # Exits non-zero on any failure.
@@ -26,6 +27,13 @@ run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # allocations outlive the tests; the report of the suppressions used stays
 # off, since tests compare what meshtool prints on standard error.
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0 run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMESHVIEW_SANITIZE=ON -DMESHVIEW_BENCH=OFF
+# The package as users install it, unpacked and checked (no root needed).
+scripts/package.sh build/package
+if [ -z "${DISPLAY:-}" ]; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" scripts/check-install.sh build/package/meshviewer_*.deb
+else
+  scripts/check-install.sh build/package/meshviewer_*.deb
+fi
 # A few seconds of every file-reader fuzz target on its corpus, so that a
 # reader that breaks on one of the kept inputs shows here.
 scripts/fuzz.sh 5
