@@ -1,0 +1,239 @@
+#include "gl/MeshBuffers.h"
+
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "gl/GLProcAddress.h"
+#include "utils/Mesh_Mesh.h"
+
+namespace {
+
+// The buffer-object entry points, looked up once.
+struct BufferEntryPoints {
+  PFNGLGENBUFFERSPROC gen = nullptr;
+  PFNGLBINDBUFFERPROC bind = nullptr;
+  PFNGLBUFFERDATAPROC data = nullptr;
+  PFNGLDELETEBUFFERSPROC del = nullptr;
+  bool loaded = false;
+  bool ok() const { return gen && bind && data && del; }
+};
+
+const BufferEntryPoints& entry() {
+  static BufferEntryPoints e;
+  if (!e.loaded) {
+    e.gen = reinterpret_cast<PFNGLGENBUFFERSPROC>(getGLProcAddress("glGenBuffers"));
+    e.bind = reinterpret_cast<PFNGLBINDBUFFERPROC>(getGLProcAddress("glBindBuffer"));
+    e.data = reinterpret_cast<PFNGLBUFFERDATAPROC>(getGLProcAddress("glBufferData"));
+    e.del = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(getGLProcAddress("glDeleteBuffers"));
+    e.loaded = true;
+  }
+  return e;
+}
+
+// The buffer index of each vertex: its place in the mesh's vertex order,
+// looked up by id in a table when the ids are dense, else in a hash map.
+class VertexIndex {
+ public:
+  explicit VertexIndex(const Mesh& mesh) {
+    long smallest = 0, largest = -1;
+    for (const Vertex* v : mesh.vertices()) {
+      if (largest < smallest) smallest = largest = v->id;
+      smallest = std::min<long>(smallest, v->id);
+      largest = std::max<long>(largest, v->id);
+    }
+    const long n = mesh.numVertices();
+    dense_ = largest - smallest + 1 <= 2 * n + 64;
+    smallest_ = smallest;
+    std::uint32_t next = 0;
+    if (dense_) {
+      table_.assign(std::size_t(std::max(0L, largest - smallest + 1)), 0);
+      for (const Vertex* v : mesh.vertices()) table_[std::size_t(v->id - smallest)] = next++;
+    } else {
+      map_.reserve(std::size_t(n));
+      for (const Vertex* v : mesh.vertices()) map_[v->id] = next++;
+    }
+  }
+  std::uint32_t operator()(const Vertex* v) const {
+    return dense_ ? table_[std::size_t(v->id - smallest_)] : map_.at(v->id);
+  }
+
+ private:
+  bool dense_ = true;
+  long smallest_ = 0;
+  std::vector<std::uint32_t> table_;
+  std::unordered_map<int, std::uint32_t> map_;
+};
+
+struct Float3 {
+  GLfloat v[3];
+};
+
+// One float triple per vertex, in the mesh's vertex order.
+template <typename Get>
+std::vector<GLfloat> perVertex(const Mesh& mesh, Get get) {
+  std::vector<GLfloat> out;
+  out.reserve(std::size_t(mesh.numVertices()) * 3);
+  for (const Vertex* v : mesh.vertices()) {
+    const auto f = get(v);
+    out.insert(out.end(), f.v, f.v + 3);
+  }
+  return out;
+}
+
+
+}  // namespace
+
+bool MeshBuffers::upload(GLenum target, GLuint& name, const void* data, std::size_t size) {
+  const BufferEntryPoints& gl = entry();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  gl.gen(1, &name);
+  gl.bind(target, name);
+  gl.data(target, GLsizeiptr(size), data, GL_STATIC_DRAW);
+  gl.bind(target, 0);
+  if (name == 0 || glGetError() != GL_NO_ERROR) return false;
+  bytes_ += size;
+  return true;
+}
+
+bool MeshBuffers::build(const Mesh& mesh) {
+  release();
+  if (!entry().ok() || mesh.numVertices() == 0) return false;
+  const VertexIndex index(mesh);
+  // Each array goes to the driver before the next is made, so that only one
+  // of them is held twice at a time.
+  {
+    std::vector<std::uint32_t> indices;
+    indices.reserve(std::size_t(mesh.numFaces()) * 3);
+    for (const Face* f : mesh.faces()) {
+      const std::size_t first = indices.size();
+      for (const Vertex* v : mesh.vertices(f)) {
+        indices.push_back(index(v));
+        lastCorner_ = v;
+      }
+      const std::size_t n = indices.size() - first;
+      if (n == 0) continue;
+      if (n == 3) {
+        // The triangle batch's order: from the second corner, the first last.
+        std::rotate(indices.begin() + long(first), indices.begin() + long(first) + 1, indices.end());
+        if (!runs_.empty() && runs_.back().mode == GL_TRIANGLES) {
+          runs_.back().count += 3;
+          continue;
+        }
+      }
+      runs_.push_back(Run{n == 3 ? GLenum(GL_TRIANGLES) : GLenum(GL_POLYGON), std::uint32_t(first),
+                          std::uint32_t(n)});
+    }
+    if (!upload(GL_ELEMENT_ARRAY_BUFFER, faceIndices_, indices.data(), indices.size() * sizeof(std::uint32_t))) {
+      release();
+      return false;
+    }
+  }
+  const auto point = [](const Vertex* v) {
+    return Float3{{GLfloat(v->point.x), GLfloat(v->point.y), GLfloat(v->point.z)}};
+  };
+  const auto normal = [](const Vertex* v) {
+    return Float3{{GLfloat(v->normal.x), GLfloat(v->normal.y), GLfloat(v->normal.z)}};
+  };
+  const auto color = [](const Vertex* v) {
+    return Float3{{GLfloat(v->color.r), GLfloat(v->color.g), GLfloat(v->color.b)}};
+  };
+  bool ok = true;
+  for (auto [name, get] : {std::pair<GLuint*, Float3 (*)(const Vertex*)>{&positions_, point},
+                           {&normals_, normal},
+                           {&colors_, color}}) {
+    const std::vector<GLfloat> data = perVertex(mesh, get);
+    ok = ok && upload(GL_ARRAY_BUFFER, *name, data.data(), data.size() * sizeof(GLfloat));
+  }
+  if (!ok) release();
+  return ok;
+}
+
+bool MeshBuffers::buildEdges(const Mesh& mesh) {
+  if (faceIndices_ == 0) return false;
+  const VertexIndex index(mesh);
+  std::vector<std::uint32_t> indices;
+  indices.reserve(std::size_t(mesh.numEdges()) * 2);
+  for (const Edge* e : mesh.edgesByVertices()) {
+    indices.push_back(index(mesh.vertex1(e)));
+    indices.push_back(index(mesh.vertex2(e)));
+    lastEdgeEnd_ = mesh.vertex2(e);
+  }
+  if (indices.empty()) return false;
+  if (!upload(GL_ELEMENT_ARRAY_BUFFER, edgeIndices_, indices.data(), indices.size() * sizeof(std::uint32_t)))
+    return false;
+  edgeCount_ = std::uint32_t(indices.size());
+  return true;
+}
+
+namespace {
+
+// Points the vertex arrays at the buffers; colors 0 leaves the colour array off.
+void bindArrays(GLuint positions, GLuint normals, GLuint colors) {
+  const BufferEntryPoints& gl = entry();
+  glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  gl.bind(GL_ARRAY_BUFFER, positions);
+  glVertexPointer(3, GL_FLOAT, 0, nullptr);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  gl.bind(GL_ARRAY_BUFFER, normals);
+  glNormalPointer(GL_FLOAT, 0, nullptr);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  if (colors) {
+    gl.bind(GL_ARRAY_BUFFER, colors);
+    glColorPointer(3, GL_FLOAT, 0, nullptr);
+    glEnableClientState(GL_COLOR_ARRAY);
+  }
+  gl.bind(GL_ARRAY_BUFFER, 0);
+}
+
+void unbindArrays() {
+  entry().bind(GL_ELEMENT_ARRAY_BUFFER, 0);
+  glPopClientAttrib();
+  glPopAttrib();
+}
+
+const void* offsetOf(std::uint32_t first) {
+  return reinterpret_cast<const void*>(std::uintptr_t(first) * sizeof(std::uint32_t));
+}
+
+}  // namespace
+
+void MeshBuffers::drawFaces(bool vertexColors) const {
+  if (faceIndices_ == 0) return;
+  bindArrays(positions_, normals_, vertexColors ? colors_ : 0);
+  if (vertexColors) {
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+  }
+  entry().bind(GL_ELEMENT_ARRAY_BUFFER, faceIndices_);
+  for (const Run& r : runs_) glDrawElements(r.mode, GLsizei(r.count), GL_UNSIGNED_INT, offsetOf(r.first));
+  unbindArrays();
+}
+
+void MeshBuffers::drawEdges(GLenum materialFace) const {
+  if (edgeIndices_ == 0) return;
+  const bool lit = glIsEnabled(GL_LIGHTING);
+  bindArrays(positions_, normals_, lit ? colors_ : 0);
+  if (lit) {
+    glColorMaterial(materialFace, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+  }
+  entry().bind(GL_ELEMENT_ARRAY_BUFFER, edgeIndices_);
+  glDrawElements(GL_LINES, GLsizei(edgeCount_), GL_UNSIGNED_INT, nullptr);
+  unbindArrays();
+}
+
+void MeshBuffers::release() {
+  const BufferEntryPoints& gl = entry();
+  for (GLuint* name : {&positions_, &normals_, &colors_, &faceIndices_, &edgeIndices_}) {
+    if (*name != 0 && gl.del) gl.del(1, name);
+    *name = 0;
+  }
+  runs_.clear();
+  edgeCount_ = 0;
+  lastCorner_ = lastEdgeEnd_ = nullptr;
+  bytes_ = 0;
+}
