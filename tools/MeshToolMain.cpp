@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "io/HeapSettings.h"
 #include "tools/MeshToolCommands.h"
 
 namespace {
@@ -27,6 +28,7 @@ void printUsage(const MeshToolCommand* only) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  keepFreedHeapForReuse();
   if (argc >= 2) {
     for (const MeshToolCommand& c : kCommands) {
       if (std::strcmp(argv[1], c.name)) continue;
