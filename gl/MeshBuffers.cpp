@@ -66,22 +66,8 @@ class VertexIndex {
   std::unordered_map<int, std::uint32_t> map_;
 };
 
-struct Float3 {
-  GLfloat v[3];
-};
-
-// One float triple per vertex, in the mesh's vertex order.
-template <typename Get>
-std::vector<GLfloat> perVertex(const Mesh& mesh, Get get) {
-  std::vector<GLfloat> out;
-  out.reserve(std::size_t(mesh.numVertices()) * 3);
-  for (const Vertex* v : mesh.vertices()) {
-    const auto f = get(v);
-    out.insert(out.end(), f.v, f.v + 3);
-  }
-  return out;
-}
-
+constexpr int kFloatsPerVertex = 9;
+constexpr GLsizei kStride = kFloatsPerVertex * sizeof(GLfloat);
 
 }  // namespace
 
@@ -131,22 +117,16 @@ bool MeshBuffers::build(const Mesh& mesh) {
       return false;
     }
   }
-  const auto point = [](const Vertex* v) {
-    return Float3{{GLfloat(v->point.x), GLfloat(v->point.y), GLfloat(v->point.z)}};
-  };
-  const auto normal = [](const Vertex* v) {
-    return Float3{{GLfloat(v->normal.x), GLfloat(v->normal.y), GLfloat(v->normal.z)}};
-  };
-  const auto color = [](const Vertex* v) {
-    return Float3{{GLfloat(v->color.r), GLfloat(v->color.g), GLfloat(v->color.b)}};
-  };
-  bool ok = true;
-  for (auto [name, get] : {std::pair<GLuint*, Float3 (*)(const Vertex*)>{&positions_, point},
-                           {&normals_, normal},
-                           {&colors_, color}}) {
-    const std::vector<GLfloat> data = perVertex(mesh, get);
-    ok = ok && upload(GL_ARRAY_BUFFER, *name, data.data(), data.size() * sizeof(GLfloat));
+  // Position, normal and colour of each vertex, interleaved.
+  std::vector<GLfloat> data;
+  data.reserve(std::size_t(mesh.numVertices()) * kFloatsPerVertex);
+  for (const Vertex* v : mesh.vertices()) {
+    const GLfloat d[kFloatsPerVertex] = {GLfloat(v->point.x),  GLfloat(v->point.y),  GLfloat(v->point.z),
+                                         GLfloat(v->normal.x), GLfloat(v->normal.y), GLfloat(v->normal.z),
+                                         GLfloat(v->color.r),  GLfloat(v->color.g),  GLfloat(v->color.b)};
+    data.insert(data.end(), d, d + kFloatsPerVertex);
   }
+  const bool ok = upload(GL_ARRAY_BUFFER, vertices_, data.data(), data.size() * sizeof(GLfloat));
   if (!ok) release();
   return ok;
 }
@@ -170,20 +150,21 @@ bool MeshBuffers::buildEdges(const Mesh& mesh) {
 
 namespace {
 
-// Points the vertex arrays at the buffers; colors 0 leaves the colour array off.
-void bindArrays(GLuint positions, GLuint normals, GLuint colors) {
+const void* floatOffset(int n) { return reinterpret_cast<const void*>(std::uintptr_t(n) * sizeof(GLfloat)); }
+
+// Points the vertex arrays at the interleaved buffer, the colour array only
+// when colors.
+void bindArrays(GLuint vertices, bool colors) {
   const BufferEntryPoints& gl = entry();
   glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  gl.bind(GL_ARRAY_BUFFER, positions);
-  glVertexPointer(3, GL_FLOAT, 0, nullptr);
+  gl.bind(GL_ARRAY_BUFFER, vertices);
+  glVertexPointer(3, GL_FLOAT, kStride, floatOffset(0));
   glEnableClientState(GL_VERTEX_ARRAY);
-  gl.bind(GL_ARRAY_BUFFER, normals);
-  glNormalPointer(GL_FLOAT, 0, nullptr);
+  glNormalPointer(GL_FLOAT, kStride, floatOffset(3));
   glEnableClientState(GL_NORMAL_ARRAY);
   if (colors) {
-    gl.bind(GL_ARRAY_BUFFER, colors);
-    glColorPointer(3, GL_FLOAT, 0, nullptr);
+    glColorPointer(3, GL_FLOAT, kStride, floatOffset(6));
     glEnableClientState(GL_COLOR_ARRAY);
   }
   gl.bind(GL_ARRAY_BUFFER, 0);
@@ -203,7 +184,7 @@ const void* offsetOf(std::uint32_t first) {
 
 void MeshBuffers::drawFaces(bool vertexColors) const {
   if (faceIndices_ == 0) return;
-  bindArrays(positions_, normals_, vertexColors ? colors_ : 0);
+  bindArrays(vertices_, vertexColors);
   if (vertexColors) {
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
@@ -216,7 +197,7 @@ void MeshBuffers::drawFaces(bool vertexColors) const {
 void MeshBuffers::drawEdges(GLenum materialFace) const {
   if (edgeIndices_ == 0) return;
   const bool lit = glIsEnabled(GL_LIGHTING);
-  bindArrays(positions_, normals_, lit ? colors_ : 0);
+  bindArrays(vertices_, lit);
   if (lit) {
     glColorMaterial(materialFace, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
@@ -228,7 +209,7 @@ void MeshBuffers::drawEdges(GLenum materialFace) const {
 
 void MeshBuffers::release() {
   const BufferEntryPoints& gl = entry();
-  for (GLuint* name : {&positions_, &normals_, &colors_, &faceIndices_, &edgeIndices_}) {
+  for (GLuint* name : {&vertices_, &faceIndices_, &edgeIndices_}) {
     if (*name != 0 && gl.del) gl.del(1, name);
     *name = 0;
   }

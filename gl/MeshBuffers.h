@@ -1,7 +1,7 @@
 #pragma once
 // One mesh's vertices, faces and edges in OpenGL buffer objects, built straight
-// from the mesh for a recording: positions, normals and colours as floats, one
-// entry per vertex, and 32-bit indices. The faces keep the mesh's order and
+// from the mesh for a recording: position, normal and colour as floats,
+// interleaved, one entry per vertex, and 32-bit indices. The faces keep the mesh's order and
 // the corner order of the triangle batches (each triangle from its second
 // corner), so the replayed picture is the walk's.
 
@@ -58,7 +58,7 @@ class MeshBuffers {
   };
   bool upload(GLenum target, GLuint& name, const void* data, std::size_t size);
 
-  GLuint positions_ = 0, normals_ = 0, colors_ = 0, faceIndices_ = 0, edgeIndices_ = 0;
+  GLuint vertices_ = 0, faceIndices_ = 0, edgeIndices_ = 0;
   std::vector<Run> runs_;
   std::uint32_t edgeCount_ = 0;
   const Vertex* lastCorner_ = nullptr;
