@@ -17,11 +17,21 @@ namespace {
 
 constexpr int kSize = 160;
 
+// How the torus numbers its vertices: sparse ids take the buffers' hash-map
+// path; ids beyond what a float holds exactly come without the per-vertex
+// specular arrays (each vertex's specular is then its colour, so all vertices
+// get one colour).
+struct IdLayout {
+  const char* name;
+  int firstId, idStep;
+  bool specularArrays;
+};
+
 // A torus of rings x segments quads split into triangles, coloured by
-// position, with vertex and face normals; ids start at firstId and step by
-// idStep (sparse ids take the buffers' hash-map path).
+// position, with vertex and face normals.
 struct Torus {
-  Torus(int rings, int segments, int firstId = 1, int idStep = 1) {
+  Torus(int rings, int segments, const IdLayout& ids) {
+    const int firstId = ids.firstId, idStep = ids.idStep;
     const double pi = std::acos(-1.0);
     std::vector<Vertex*> grid;
     for (int i = 0; i < rings; ++i)
@@ -30,7 +40,8 @@ struct Torus {
         Vertex* v = mesh.createVertex(firstId + idStep * int(grid.size()));
         v->normal = Vector3(std::cos(a) * std::cos(b), std::sin(a) * std::cos(b), std::sin(b));
         v->point = Point3(std::cos(a) * 0.6, std::sin(a) * 0.6, 0) + 0.25 * v->normal;
-        v->color = Rgb(0.5 + 0.5 * v->normal.x, 0.3, 0.5 + 0.5 * v->normal.z);
+        v->color = ids.specularArrays ? Rgb(0.5 + 0.5 * v->normal.x, 0.3, 0.5 + 0.5 * v->normal.z)
+                                      : Rgb(0.7, 0.3, 0.5);
         grid.push_back(v);
       }
     auto at = [&](int i, int j) { return grid[size_t((i % rings) * segments + j % segments)]; };
@@ -44,11 +55,12 @@ struct Torus {
           Face* f = mesh.createFace(ring);
           f->normal = normalize(cross(ring[1]->point - ring[0]->point, ring[2]->point - ring[0]->point));
         }
+    if (!ids.specularArrays) return;
     // Indexed by id - 1, as the appearance holds them.
-    const int ids = firstId + idStep * int(grid.size());
-    specular.setSizeExact(ids);
-    shininess.setSizeExact(ids);
-    for (int i = 0; i < ids; ++i) specular[i] = Rgb(0.6, 0.6, 0.6), shininess[i] = 20;
+    const int largest = firstId + idStep * int(grid.size());
+    specular.setSizeExact(largest);
+    shininess.setSizeExact(largest);
+    for (int i = 0; i < largest; ++i) specular[i] = Rgb(0.6, 0.6, 0.6), shininess[i] = 20;
   }
   Mesh mesh;
   Array<Rgb> specular;
@@ -131,10 +143,14 @@ TEST_F(MeshBuffersTest, theReplayIsTheWalk) {
       {"one colour, flat without edges", false, true, false, true, false, false, 0},
       {"vertex colours, one vertex's own specular", true, false, false, true, true, false, 0},
   };
-  for (int ids = 0; ids < 2; ++ids) {
+  const IdLayout layouts[] = {
+      {"dense ids", 1, 1, true}, {"sparse ids", 7, 1000, true}, {"ids from 2^24", (1 << 24) + 1, 1, false}};
+  for (const IdLayout& ids : layouts) {
     for (const DrawCase& c : cases) {
-      Torus t(24, 16, ids ? 7 : 1, ids ? 1000 : 1);
-      if (c.variedSpecular) t.specular[t.mesh.idvertex(ids ? 7 : 1)->id - 1] = Rgb(0.1, 0.9, 0.1);
+      Torus t(24, 16, ids);
+      Vertex* first = t.mesh.idvertex(ids.firstId);
+      if (c.variedSpecular && ids.specularArrays) t.specular[first->id - 1] = Rgb(0.1, 0.9, 0.1);
+      if (c.variedSpecular && !ids.specularArrays) first->color = Rgb(0.1, 0.9, 0.1);
       meshDrawOptions.flatShading = c.flat;
       meshDrawOptions.drawEdges = c.edges;
       set.release();
@@ -144,7 +160,7 @@ TEST_F(MeshBuffersTest, theReplayIsTheWalk) {
       DrawRecording::enabled = true;
       frame(c, t);
       const std::vector<std::uint8_t> replayed = frame(c, t);
-      const char* idKind = ids ? "sparse ids" : "dense ids";
+      const char* idKind = ids.name;
       EXPECT_EQ(walkedState, currentState()) << c.name << ", " << idKind;
       int differing = 0, drawn = 0;
       for (size_t i = 0; i < walked.size(); i += 4) {
