@@ -39,6 +39,7 @@ void DrawRecording::take(DrawRecording& o) {
   key_ = o.key_;
   steps_ = std::move(o.steps_);
   buffers_ = std::move(o.buffers_);
+  outOfMemory_ = o.outOfMemory_;
   o.list_ = 0;
   o.context_ = nullptr;
   o.steps_.clear();
@@ -76,7 +77,7 @@ void DrawRecording::draw(const DrawKey& key, const std::function<void()>& emit) 
   glEndList();
   recordingNow = nullptr;
   const bool stepListsMade = std::all_of(steps_.begin(), steps_.end(), [](const Step& s) { return s.listAfter; });
-  if (glGetError() == GL_OUT_OF_MEMORY || !stepListsMade) {
+  if (glGetError() == GL_OUT_OF_MEMORY || outOfMemory_ || !stepListsMade) {
     // A list the driver could not hold completely must not stand for the walk.
     release();
     emit();
@@ -104,6 +105,7 @@ void DrawRecording::release() {
   context_ = nullptr;
   steps_.clear();
   buffers_.clear();
+  outOfMemory_ = false;
 }
 
 bool DrawRecording::batching() {
@@ -136,6 +138,13 @@ MeshBuffers* DrawRecording::buffersFor(const Mesh& mesh, bool withEdges) {
   // upload is compiled into one.
   bool ok = false;
   r->splitList(nullptr, [&] {
+    // Errors of the calls before go to the recording's own check at its end;
+    // the uploads then report only their own.
+    for (int i = 0; i < 8; ++i) {
+      const GLenum error = glGetError();
+      if (error == GL_NO_ERROR) break;
+      if (error == GL_OUT_OF_MEMORY) r->outOfMemory_ = true;
+    }
     if (needFaces) {
       auto made = std::make_unique<MeshBuffers>();
       if (made->build(mesh)) {

@@ -107,6 +107,7 @@ class DrawRecording {
   GLuint list_ = 0;
   std::vector<Step> steps_;
   std::vector<std::pair<const Mesh*, std::unique_ptr<MeshBuffers>>> buffers_;
+  bool outOfMemory_ = false;  // the driver ran out while this was recorded
   const void* context_ = nullptr;
   DrawKey key_;
 };

@@ -56,7 +56,9 @@ class VertexIndex {
     }
   }
   std::uint32_t operator()(const Vertex* v) const {
-    return dense_ ? table_[std::size_t(v->id - smallest_)] : map_.at(v->id);
+    if (dense_) return table_[std::size_t(v->id - smallest_)];
+    const auto it = map_.find(v->id);
+    return it != map_.end() ? it->second : 0;
   }
 
  private:
@@ -73,8 +75,6 @@ constexpr GLsizei kStride = kFloatsPerVertex * sizeof(GLfloat);
 
 bool MeshBuffers::upload(GLenum target, GLuint& name, const void* data, std::size_t size) {
   const BufferEntryPoints& gl = entry();
-  while (glGetError() != GL_NO_ERROR) {
-  }
   gl.gen(1, &name);
   gl.bind(target, name);
   gl.data(target, GLsizeiptr(size), data, GL_STATIC_DRAW);
@@ -111,6 +111,10 @@ bool MeshBuffers::build(const Mesh& mesh) {
       }
       runs_.push_back(Run{n == 3 ? GLenum(GL_TRIANGLES) : GLenum(GL_POLYGON), std::uint32_t(first),
                           std::uint32_t(n)});
+    }
+    if (!lastCorner_) {  // no face has a corner: nothing to draw
+      release();
+      return false;
     }
     if (!upload(GL_ELEMENT_ARRAY_BUFFER, faceIndices_, indices.data(), indices.size() * sizeof(std::uint32_t))) {
       release();

@@ -21,7 +21,8 @@ class MeshBuffers {
   MeshBuffers& operator=(const MeshBuffers&) = delete;
 
   // Uploads the vertices and faces of mesh; false (and nothing held) when the
-  // driver has no buffer objects or no room for them.
+  // driver has no buffer objects or no room for them. The caller clears the
+  // GL error flags first: an error left standing reads as a failed upload.
   bool build(const Mesh& mesh);
   // Uploads the edges, each once from vertex1 to vertex2 in edgesByVertices
   // order; false when there is no room.
