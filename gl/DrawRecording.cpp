@@ -99,7 +99,7 @@ void DrawRecording::release() {
     glDeleteLists(list_, 1);
     for (const Step& s : steps_)
       if (s.listAfter) glDeleteLists(s.listAfter, 1);
-    for (auto& b : buffers_) b.second->release();
+    for (auto& b : buffers_) b.buffers->release();
   }
   list_ = 0;
   context_ = nullptr;
@@ -126,12 +126,13 @@ void DrawRecording::addStep(std::function<void()> step) {
   if (recordingNow) recordingNow->splitList(std::move(step), nullptr);
 }
 
-MeshBuffers* DrawRecording::buffersFor(const Mesh& mesh, bool withEdges) {
+MeshBuffers* DrawRecording::buffersFor(const Mesh& mesh, bool withEdges, bool flatCorners) {
   DrawRecording* r = recordingNow;
   if (!r) return nullptr;
+  withEdges = withEdges && !flatCorners;
   MeshBuffers* found = nullptr;
   for (auto& b : r->buffers_)
-    if (b.first == &mesh) found = b.second.get();
+    if (b.mesh == &mesh && b.flatCorners == flatCorners) found = b.buffers.get();
   const bool needFaces = !found, needEdges = withEdges && !(found && found->hasEdges());
   if (!needFaces && !needEdges) return found;
   // The buffers are filled between two lists, so that nothing of their
@@ -147,9 +148,9 @@ MeshBuffers* DrawRecording::buffersFor(const Mesh& mesh, bool withEdges) {
     }
     if (needFaces) {
       auto made = std::make_unique<MeshBuffers>();
-      if (made->build(mesh)) {
+      if (flatCorners ? made->buildFlatCorners(mesh) : made->build(mesh)) {
         found = made.get();
-        r->buffers_.emplace_back(&mesh, std::move(made));
+        r->buffers_.push_back(Buffers{&mesh, flatCorners, std::move(made)});
       }
     }
     ok = found && (!needEdges || found->buildEdges(mesh));
@@ -194,7 +195,7 @@ void DrawRecordingSet::release() { places_.clear(); }
 
 std::size_t DrawRecording::bufferBytes() const {
   std::size_t n = 0;
-  for (const auto& b : buffers_) n += b.second->bytes();
+  for (const auto& b : buffers_) n += b.buffers->bytes();
   return n;
 }
 

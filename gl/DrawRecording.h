@@ -81,9 +81,10 @@ class DrawRecording {
   // are batched.
   static bool batching();
   // While a recording is made: the buffers of mesh that belong to it, built
-  // on first use, with the edges when withEdges; null when the driver cannot
-  // hold them (the routine then walks the mesh into the list).
-  static MeshBuffers* buffersFor(const Mesh& mesh, bool withEdges);
+  // on first use, with the edges when withEdges, or of its flat corners
+  // (MeshBuffers::buildFlatCorners); null when the driver cannot hold them
+  // (the routine then walks the mesh into the list).
+  static MeshBuffers* buffersFor(const Mesh& mesh, bool withEdges, bool flatCorners = false);
   // While a recording is made: step runs at this point of every replay,
   // between the calls recorded before and after it.
   static void addStep(std::function<void()> step);
@@ -106,7 +107,12 @@ class DrawRecording {
 
   GLuint list_ = 0;
   std::vector<Step> steps_;
-  std::vector<std::pair<const Mesh*, std::unique_ptr<MeshBuffers>>> buffers_;
+  struct Buffers {
+    const Mesh* mesh;
+    bool flatCorners;
+    std::unique_ptr<MeshBuffers> buffers;
+  };
+  std::vector<Buffers> buffers_;
   bool outOfMemory_ = false;  // the driver ran out while this was recorded
   const void* context_ = nullptr;
   DrawKey key_;

@@ -69,7 +69,7 @@ class VertexIndex {
 };
 
 constexpr int kFloatsPerVertex = 9;
-constexpr GLsizei kStride = kFloatsPerVertex * sizeof(GLfloat);
+constexpr int kFloatsPerCorner = 6;
 
 }  // namespace
 
@@ -84,6 +84,47 @@ bool MeshBuffers::upload(GLenum target, GLuint& name, const void* data, std::siz
   return true;
 }
 
+template <typename Add>
+void MeshBuffers::walkFaces(const Mesh& mesh, Add add) {
+  std::vector<const Vertex*> ring;
+  std::uint32_t corners = 0;
+  for (const Face* f : mesh.faces()) {
+    ring.clear();
+    for (const Vertex* v : mesh.vertices(f)) ring.push_back(v);
+    const std::uint32_t n = std::uint32_t(ring.size());
+    if (n == 0) continue;
+    lastCorner_ = ring.back();
+    lastFace_ = f;
+    // The triangle batch's order: from the second corner, the first last.
+    if (n == 3) std::rotate(ring.begin(), ring.begin() + 1, ring.end());
+    for (const Vertex* v : ring) add(f, v);
+    if (n == 3 && !runs_.empty() && runs_.back().mode == GL_TRIANGLES)
+      runs_.back().count += 3;
+    else
+      runs_.push_back(Run{n == 3 ? GLenum(GL_TRIANGLES) : GLenum(GL_POLYGON), corners, n});
+    corners += n;
+  }
+}
+
+bool MeshBuffers::buildFlatCorners(const Mesh& mesh) {
+  release();
+  if (!entry().ok() || mesh.numFaces() == 0) return false;
+  // Position and face normal of each corner, interleaved.
+  std::vector<GLfloat> data;
+  data.reserve(std::size_t(mesh.numFaces()) * 3 * kFloatsPerCorner);
+  walkFaces(mesh, [&](const Face* f, const Vertex* v) {
+    const GLfloat d[kFloatsPerCorner] = {GLfloat(v->point.x),  GLfloat(v->point.y),  GLfloat(v->point.z),
+                                         GLfloat(f->normal.x), GLfloat(f->normal.y), GLfloat(f->normal.z)};
+    data.insert(data.end(), d, d + kFloatsPerCorner);
+  });
+  flatCorners_ = true;
+  if (!lastCorner_ || !upload(GL_ARRAY_BUFFER, vertices_, data.data(), data.size() * sizeof(GLfloat))) {
+    release();
+    return false;
+  }
+  return true;
+}
+
 bool MeshBuffers::build(const Mesh& mesh) {
   release();
   if (!entry().ok() || mesh.numVertices() == 0) return false;
@@ -93,25 +134,7 @@ bool MeshBuffers::build(const Mesh& mesh) {
   {
     std::vector<std::uint32_t> indices;
     indices.reserve(std::size_t(mesh.numFaces()) * 3);
-    for (const Face* f : mesh.faces()) {
-      const std::size_t first = indices.size();
-      for (const Vertex* v : mesh.vertices(f)) {
-        indices.push_back(index(v));
-        lastCorner_ = v;
-      }
-      const std::size_t n = indices.size() - first;
-      if (n == 0) continue;
-      if (n == 3) {
-        // The triangle batch's order: from the second corner, the first last.
-        std::rotate(indices.begin() + long(first), indices.begin() + long(first) + 1, indices.end());
-        if (!runs_.empty() && runs_.back().mode == GL_TRIANGLES) {
-          runs_.back().count += 3;
-          continue;
-        }
-      }
-      runs_.push_back(Run{n == 3 ? GLenum(GL_TRIANGLES) : GLenum(GL_POLYGON), std::uint32_t(first),
-                          std::uint32_t(n)});
-    }
+    walkFaces(mesh, [&](const Face*, const Vertex* v) { indices.push_back(index(v)); });
     if (!lastCorner_) {  // no face has a corner: nothing to draw
       release();
       return false;
@@ -136,7 +159,7 @@ bool MeshBuffers::build(const Mesh& mesh) {
 }
 
 bool MeshBuffers::buildEdges(const Mesh& mesh) {
-  if (faceIndices_ == 0) return false;
+  if (faceIndices_ == 0 || flatCorners_) return false;
   const VertexIndex index(mesh);
   std::vector<std::uint32_t> indices;
   indices.reserve(std::size_t(mesh.numEdges()) * 2);
@@ -156,9 +179,10 @@ namespace {
 
 const void* floatOffset(int n) { return reinterpret_cast<const void*>(std::uintptr_t(n) * sizeof(GLfloat)); }
 
-// Points the vertex arrays at the interleaved buffer, the colour array only
-// when colors.
-void bindArrays(GLuint vertices, bool colors) {
+// Points the vertex arrays at the interleaved buffer of floatsPerEntry
+// floats an entry, the colour array only when colors.
+void bindArrays(GLuint vertices, int floatsPerEntry, bool colors) {
+  const GLsizei kStride = GLsizei(floatsPerEntry * sizeof(GLfloat));
   const BufferEntryPoints& gl = entry();
   glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -187,8 +211,15 @@ const void* offsetOf(std::uint32_t first) {
 }  // namespace
 
 void MeshBuffers::drawFaces(bool vertexColors) const {
+  if (flatCorners_) {
+    if (vertices_ == 0) return;
+    bindArrays(vertices_, kFloatsPerCorner, false);
+    for (const Run& r : runs_) glDrawArrays(r.mode, GLint(r.first), GLsizei(r.count));
+    unbindArrays();
+    return;
+  }
   if (faceIndices_ == 0) return;
-  bindArrays(vertices_, vertexColors);
+  bindArrays(vertices_, flatCorners_ ? kFloatsPerCorner : kFloatsPerVertex, vertexColors && !flatCorners_);
   if (vertexColors) {
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
@@ -201,7 +232,7 @@ void MeshBuffers::drawFaces(bool vertexColors) const {
 void MeshBuffers::drawEdges(GLenum materialFace) const {
   if (edgeIndices_ == 0) return;
   const bool lit = glIsEnabled(GL_LIGHTING);
-  bindArrays(vertices_, lit);
+  bindArrays(vertices_, kFloatsPerVertex, lit);
   if (lit) {
     glColorMaterial(materialFace, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
@@ -220,5 +251,7 @@ void MeshBuffers::release() {
   runs_.clear();
   edgeCount_ = 0;
   lastCorner_ = lastEdgeEnd_ = nullptr;
+  lastFace_ = nullptr;
+  flatCorners_ = false;
   bytes_ = 0;
 }

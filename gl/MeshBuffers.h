@@ -12,6 +12,7 @@
 #include <vector>
 
 class Mesh;
+struct Face;
 struct Vertex;
 
 class MeshBuffers {
@@ -24,12 +25,16 @@ class MeshBuffers {
   // driver has no buffer objects or no room for them. The caller clears the
   // GL error flags first: an error left standing reads as a failed upload.
   bool build(const Mesh& mesh);
+  // Uploads the faces with one entry per corner, its position and its face's
+  // normal, for flat faces in one colour; such buffers draw no edges.
+  bool buildFlatCorners(const Mesh& mesh);
   // Uploads the edges, each once from vertex1 to vertex2 in edgesByVertices
   // order; false when there is no room.
   bool buildEdges(const Mesh& mesh);
   bool hasEdges() const { return edgeCount_ != 0; }
 
-  // The faces with the vertex normals; with vertexColors each vertex's colour
+  // The faces with the vertex normals (the face normals when built from flat
+  // corners, then without colours); with vertexColors each vertex's colour
   // is the current colour and, through colour tracking, the ambient and
   // diffuse material of both sides. Current colour, normal and materials are
   // as before afterwards.
@@ -43,6 +48,7 @@ class MeshBuffers {
   // The vertex of the last face's last corner in ring order, and of the last
   // edge's second end: what the walk leaves its state from.
   const Vertex* lastCorner() const { return lastCorner_; }
+  const Face* lastFace() const { return lastFace_; }
   const Vertex* lastEdgeEnd() const { return lastEdgeEnd_; }
 
   // Deletes the buffers; the context they were made in must be current.
@@ -58,11 +64,17 @@ class MeshBuffers {
     std::uint32_t count;
   };
   bool upload(GLenum target, GLuint& name, const void* data, std::size_t size);
+  // Hands add(face, vertex) each face's corners in the mesh's face order and
+  // the triangle batches' corner order, and collects the runs.
+  template <typename Add>
+  void walkFaces(const Mesh& mesh, Add add);
 
   GLuint vertices_ = 0, faceIndices_ = 0, edgeIndices_ = 0;
   std::vector<Run> runs_;
   std::uint32_t edgeCount_ = 0;
   const Vertex* lastCorner_ = nullptr;
   const Vertex* lastEdgeEnd_ = nullptr;
+  const Face* lastFace_ = nullptr;
+  bool flatCorners_ = false;
   std::size_t bytes_ = 0;
 };

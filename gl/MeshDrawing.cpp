@@ -31,7 +31,8 @@ void vertexPoint(const Vertex* v) { glVertex3f(GLfloat(v->point.x), GLfloat(v->p
 // While a recording is made: the mesh's buffers for its faces, when every
 // vertex has the same specular colour and shininess (then set once before the
 // faces); else null, and the faces are walked into the list.
-MeshBuffers* faceBuffers(const Mesh& mesh, const Array<Rgb>& specular, const Array<double>& shininess) {
+MeshBuffers* faceBuffers(const Mesh& mesh, const Array<Rgb>& specular, const Array<double>& shininess,
+                         bool flatCorners = false) {
   if (!DrawRecording::batching() || mesh.numFaces() == 0) return nullptr;
   const Vertex* first = nullptr;
   Rgb firstSpecular;
@@ -48,7 +49,7 @@ MeshBuffers* faceBuffers(const Mesh& mesh, const Array<Rgb>& specular, const Arr
       return nullptr;
     }
   }
-  MeshBuffers* buffers = DrawRecording::buffersFor(mesh, false);
+  MeshBuffers* buffers = DrawRecording::buffersFor(mesh, false, flatCorners);
   if (buffers) vertexSpecular(first, specular, shininess);
   return buffers;
 }
@@ -121,10 +122,11 @@ void drawMeshColored(const Mesh& mesh, const Array<Rgb>& specular, const Array<d
       if (vertexNormals) glNormal3dv(v->normal.data());
       if (c.sendsVertex) vertexPoint(v);
     };
-    // With flat shading each corner takes its face's normal, which the
-    // vertex buffers do not hold: those faces are walked.
-    if (MeshBuffers* buffers = vertexNormals ? faceBuffers(mesh, specular, shininess) : nullptr) {
+    // With flat shading each corner takes its face's normal: the buffers
+    // then hold one entry per corner.
+    if (MeshBuffers* buffers = faceBuffers(mesh, specular, shininess, !vertexNormals)) {
       DrawRecording::addStep([buffers] { buffers->drawFaces(false); });
+      if (!vertexNormals) glNormal3dv(buffers->lastFace()->normal.data());
       corner(FaceCorner{nullptr, buffers->lastCorner(), 0, false});
       if (meshDrawOptions.drawEdges) drawEdgeLines(mesh);
       return;

@@ -139,8 +139,8 @@ TEST_F(MeshBuffersTest, theReplayIsTheWalk) {
       {"vertex colours, unlit edges", true, false, true, false, false, true, 60},
       {"one colour", false, false, false, true, false, true, 40},
       {"one colour, edges", false, false, true, true, false, true, 60},
-      {"one colour, flat (face normals: walked, edges in buffers)", false, true, true, true, false, true, 60},
-      {"one colour, flat without edges", false, true, false, true, false, false, 0},
+      {"one colour, flat (a buffer entry per corner)", false, true, false, true, false, true, 72},
+      {"one colour, flat with edges", false, true, true, true, false, true, 72 + 42},
       {"vertex colours, one vertex's own specular", true, false, false, true, true, false, 0},
   };
   const IdLayout layouts[] = {
