@@ -14,6 +14,7 @@
 #include "app/ViewerUI.h"
 #include "app/ViewerWindow.h"
 #include "app/XDisplay.h"
+#include "io/HeapSettings.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ void findDefaultScene() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  keepFreedHeapForReuse();
   const CommandLine line = parseCommandLine(argc, argv);
   if (line.action == CommandLine::Action::help) {
     std::fputs(usageText(), stdout);

@@ -37,8 +37,13 @@ void DrawRecording::take(DrawRecording& o) {
   list_ = o.list_;
   context_ = o.context_;
   key_ = o.key_;
+  steps_ = std::move(o.steps_);
+  buffers_ = std::move(o.buffers_);
+  outOfMemory_ = o.outOfMemory_;
   o.list_ = 0;
   o.context_ = nullptr;
+  o.steps_.clear();
+  o.buffers_.clear();
 }
 
 bool DrawRecording::holds(const DrawKey& key) const { return holds(key, currentContext()); }
@@ -71,7 +76,8 @@ void DrawRecording::draw(const DrawKey& key, const std::function<void()>& emit) 
   emit();
   glEndList();
   recordingNow = nullptr;
-  if (glGetError() == GL_OUT_OF_MEMORY) {
+  const bool stepListsMade = std::all_of(steps_.begin(), steps_.end(), [](const Step& s) { return s.listAfter; });
+  if (glGetError() == GL_OUT_OF_MEMORY || outOfMemory_ || !stepListsMade) {
     // A list the driver could not hold completely must not stand for the walk.
     release();
     emit();
@@ -80,16 +86,76 @@ void DrawRecording::draw(const DrawKey& key, const std::function<void()>& emit) 
   replay();
 }
 
-void DrawRecording::replay() const { glCallList(list_); }
+void DrawRecording::replay() const {
+  glCallList(list_);
+  for (const Step& s : steps_) {
+    if (s.run) s.run();
+    glCallList(s.listAfter);
+  }
+}
 
 void DrawRecording::release() {
-  if (list_ != 0 && context_ == currentContext()) glDeleteLists(list_, 1);
+  if (list_ != 0 && context_ == currentContext()) {
+    glDeleteLists(list_, 1);
+    for (const Step& s : steps_)
+      if (s.listAfter) glDeleteLists(s.listAfter, 1);
+    for (auto& b : buffers_) b.buffers->release();
+  }
   list_ = 0;
   context_ = nullptr;
+  steps_.clear();
+  buffers_.clear();
+  outOfMemory_ = false;
 }
 
 bool DrawRecording::batching() {
   return recordingNow != nullptr;
+}
+
+void DrawRecording::splitList(std::function<void()> step, const std::function<void()>& whileClosed) {
+  glEndList();
+  if (whileClosed) whileClosed();
+  const GLuint next = glGenLists(1);
+  steps_.push_back(Step{std::move(step), next});
+  // Without a name the recording is dropped at its end (stepListsMade); the
+  // calls until then go to the first list, which is deleted with it.
+  glNewList(next != 0 ? next : list_, GL_COMPILE);
+}
+
+void DrawRecording::addStep(std::function<void()> step) {
+  if (recordingNow) recordingNow->splitList(std::move(step), nullptr);
+}
+
+MeshBuffers* DrawRecording::buffersFor(const Mesh& mesh, bool withEdges, bool flatCorners) {
+  DrawRecording* r = recordingNow;
+  if (!r) return nullptr;
+  withEdges = withEdges && !flatCorners;
+  MeshBuffers* found = nullptr;
+  for (auto& b : r->buffers_)
+    if (b.mesh == &mesh && b.flatCorners == flatCorners) found = b.buffers.get();
+  const bool needFaces = !found, needEdges = withEdges && !(found && found->hasEdges());
+  if (!needFaces && !needEdges) return found;
+  // The buffers are filled between two lists, so that nothing of their
+  // upload is compiled into one.
+  bool ok = false;
+  r->splitList(nullptr, [&] {
+    // Errors of the calls before go to the recording's own check at its end;
+    // the uploads then report only their own.
+    for (int i = 0; i < 8; ++i) {
+      const GLenum error = glGetError();
+      if (error == GL_NO_ERROR) break;
+      if (error == GL_OUT_OF_MEMORY) r->outOfMemory_ = true;
+    }
+    if (needFaces) {
+      auto made = std::make_unique<MeshBuffers>();
+      if (flatCorners ? made->buildFlatCorners(mesh) : made->build(mesh)) {
+        found = made.get();
+        r->buffers_.push_back(Buffers{&mesh, flatCorners, std::move(made)});
+      }
+    }
+    ok = found && (!needEdges || found->buildEdges(mesh));
+  });
+  return ok ? found : nullptr;
 }
 
 void DrawRecordingSet::draw(const DrawKey& key, const std::function<void()>& emit) {
@@ -126,6 +192,18 @@ void DrawRecordingSet::draw(const DrawKey& key, const std::function<void()>& emi
 }
 
 void DrawRecordingSet::release() { places_.clear(); }
+
+std::size_t DrawRecording::bufferBytes() const {
+  std::size_t n = 0;
+  for (const auto& b : buffers_) n += b.buffers->bytes();
+  return n;
+}
+
+std::size_t DrawRecordingSet::bufferBytes() const {
+  std::size_t n = 0;
+  for (const Place& p : places_) n += p.recording.bufferBytes();
+  return n;
+}
 
 int DrawRecordingSet::count() const {
   int n = 0;

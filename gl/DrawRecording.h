@@ -7,14 +7,21 @@
 //
 // While a recording is made, consecutive triangle faces share one
 // GL_TRIANGLES (FacePrimitives) and the edge lines one GL_LINES, which the
-// driver replays as one draw each; other faces keep their polygon.
+// driver replays as one draw each; other faces keep their polygon. A routine
+// may instead put a mesh into buffer objects (buffersFor) and add their draw
+// as a step between the lists (addStep): a recording is then a list, a step,
+// a list, and so on, replayed in that order.
 
 #include <GL/gl.h>
 
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
+
+#include "gl/MeshBuffers.h"
 
 struct Face;
 struct Vertex;
@@ -66,11 +73,21 @@ class DrawRecording {
   // Deletes the list when its context is current and forgets it.
   void release();
   bool empty() const { return list_ == 0; }
+  // Bytes of the buffer objects the recording draws from.
+  std::size_t bufferBytes() const;
 
   // --- For the drawing routines ---
   // True while a recording is being made: its triangles and its edge lines
   // are batched.
   static bool batching();
+  // While a recording is made: the buffers of mesh that belong to it, built
+  // on first use, with the edges when withEdges, or of its flat corners
+  // (MeshBuffers::buildFlatCorners); null when the driver cannot hold them
+  // (the routine then walks the mesh into the list).
+  static MeshBuffers* buffersFor(const Mesh& mesh, bool withEdges, bool flatCorners = false);
+  // While a recording is made: step runs at this point of every replay,
+  // between the calls recorded before and after it.
+  static void addStep(std::function<void()> step);
 
   // On (the default): the scene draws through recordings. Off: every draw
   // walks the mesh in immediate mode, as the reference for the recordings.
@@ -79,8 +96,24 @@ class DrawRecording {
  private:
   void take(DrawRecording& o);
   void replay() const;
+  // Closes the list being recorded, calls whileClosed, and opens the next
+  // list, to be replayed after step.
+  void splitList(std::function<void()> step, const std::function<void()>& whileClosed);
+
+  struct Step {
+    std::function<void()> run;
+    GLuint listAfter = 0;
+  };
 
   GLuint list_ = 0;
+  std::vector<Step> steps_;
+  struct Buffers {
+    const Mesh* mesh;
+    bool flatCorners;
+    std::unique_ptr<MeshBuffers> buffers;
+  };
+  std::vector<Buffers> buffers_;
+  bool outOfMemory_ = false;  // the driver ran out while this was recorded
   const void* context_ = nullptr;
   DrawKey key_;
 };
@@ -97,6 +130,7 @@ class DrawRecordingSet {
   void draw(const DrawKey& key, const std::function<void()>& emit);
   void release();
   int count() const;
+  std::size_t bufferBytes() const;
 
   // Counts frames for dropping unused variants (the scene's frame start).
   static void nextFrame() { ++frame_; }

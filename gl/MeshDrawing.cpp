@@ -28,8 +28,42 @@ void vertexSpecular(const Vertex* v, const Array<Rgb>& specular, const Array<dou
 
 void vertexPoint(const Vertex* v) { glVertex3f(GLfloat(v->point.x), GLfloat(v->point.y), GLfloat(v->point.z)); }
 
+// While a recording is made: the mesh's buffers for its faces, when every
+// vertex has the same specular colour and shininess (then set once before the
+// faces); else null, and the faces are walked into the list.
+MeshBuffers* faceBuffers(const Mesh& mesh, const Array<Rgb>& specular, const Array<double>& shininess,
+                         bool flatCorners = false) {
+  if (!DrawRecording::batching() || mesh.numFaces() == 0) return nullptr;
+  const Vertex* first = nullptr;
+  Rgb firstSpecular;
+  double firstShininess = 0;
+  for (const Vertex* v : mesh.vertices()) {
+    const int i = v->id - 1;
+    const bool known = i >= 0 && i < specular.num() && i < shininess.num();
+    const Rgb s = known ? specular[i] : v->color;
+    const double shine = known ? shininess[i] : 1.0;
+    if (!first) {
+      first = v, firstSpecular = s, firstShininess = shine;
+    } else if (s.r != firstSpecular.r || s.g != firstSpecular.g || s.b != firstSpecular.b ||
+               shine != firstShininess) {
+      return nullptr;
+    }
+  }
+  MeshBuffers* buffers = DrawRecording::buffersFor(mesh, false, flatCorners);
+  if (buffers) vertexSpecular(first, specular, shininess);
+  return buffers;
+}
+
 void edges(const Mesh& mesh, GLenum materialFace) {
   glLineWidth(1);
+  if (MeshBuffers* buffers = DrawRecording::buffersFor(mesh, true)) {
+    DrawRecording::addStep([buffers, materialFace] { buffers->drawEdges(materialFace); });
+    // The state the walk leaves: the last line end's material and normal.
+    const Vertex* v = buffers->lastEdgeEnd();
+    setMaterial(materialFace, GL_AMBIENT_AND_DIFFUSE, v->color, 1);
+    glNormal3f(GLfloat(v->normal.x), GLfloat(v->normal.y), GLfloat(v->normal.z));
+    return;
+  }
   // While recording, the lines share one GL_LINES: the same independent
   // lines, which the driver replays as one draw.
   const bool batch = DrawRecording::batching();
@@ -59,6 +93,12 @@ void drawMeshVertexColors(const Mesh& mesh, const Array<Rgb>& specular, const Ar
       glNormal3dv(v->normal.data());
       if (c.sendsVertex) vertexPoint(v);
     };
+    if (MeshBuffers* buffers = faceBuffers(mesh, specular, shininess)) {
+      DrawRecording::addStep([buffers] { buffers->drawFaces(true); });
+      corner(FaceCorner{nullptr, buffers->lastCorner(), 0, false});
+      if (meshDrawOptions.drawEdges) drawEdgeLines(mesh);
+      return;
+    }
     FacePrimitives primitives;
     for (Face* f : mesh.faces()) {
       for (const FaceCorner& c : primitives.begin(f)) corner(c);
@@ -82,6 +122,15 @@ void drawMeshColored(const Mesh& mesh, const Array<Rgb>& specular, const Array<d
       if (vertexNormals) glNormal3dv(v->normal.data());
       if (c.sendsVertex) vertexPoint(v);
     };
+    // With flat shading each corner takes its face's normal: the buffers
+    // then hold one entry per corner.
+    if (MeshBuffers* buffers = faceBuffers(mesh, specular, shininess, !vertexNormals)) {
+      DrawRecording::addStep([buffers] { buffers->drawFaces(false); });
+      if (!vertexNormals) glNormal3dv(buffers->lastFace()->normal.data());
+      corner(FaceCorner{nullptr, buffers->lastCorner(), 0, false});
+      if (meshDrawOptions.drawEdges) drawEdgeLines(mesh);
+      return;
+    }
     FacePrimitives primitives;
     for (Face* f : mesh.faces()) {
       const std::vector<FaceCorner>& corners = primitives.begin(f);

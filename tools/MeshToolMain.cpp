@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "io/HeapSettings.h"
 #include "tools/MeshToolCommands.h"
 
 namespace {
@@ -59,6 +60,7 @@ bool asksForHelp(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  keepFreedHeapForReuse();
   if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
     printOverview();
     return 0;

@@ -102,6 +102,75 @@ void BM_DrawVertexBufferLimit(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawVertexBufferLimit)->Arg(100000)->Arg(1000000)->ArgName("triangles")->Unit(benchmark::kMillisecond);
 
+// The first frame of a mesh: its recording made (from buffer objects) and
+// drawn once, with or without the edges; against the driver's floor, the
+// vertex buffers uploaded and drawn once. Each iteration starts from no
+// recording; freeing it is not timed.
+void BM_FirstRecordedFrame(benchmark::State& state) {
+  HeadlessGL gl(256, 256);
+  if (!gl.ok()) return state.SkipWithError(gl.error().c_str());
+  Torus& t = torus(int(state.range(0)));
+  meshDrawOptions.drawEdges = state.range(1) != 0;
+  setUpView();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    DrawRecordingSet recording;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    recording.draw(DrawKey(), [&] { drawMeshVertexColors(t.mesh, t.specular, t.shininess); });
+    glFinish();
+    state.PauseTiming();
+    bytes = recording.bufferBytes();
+    recording.release();
+    state.ResumeTiming();
+  }
+  meshDrawOptions.drawEdges = false;
+  state.counters["bufferBytesPerTriangle"] = double(bytes) / t.mesh.numFaces();
+  state.SetItemsProcessed(state.iterations() * t.mesh.numFaces());
+}
+BENCHMARK(BM_FirstRecordedFrame)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->ArgNames({"triangles", "edges"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FirstVertexBufferFrame(benchmark::State& state) {
+  HeadlessGL gl(256, 256);
+  if (!gl.ok()) return state.SkipWithError(gl.error().c_str());
+  Torus& t = torus(int(state.range(0)));
+  setUpView();
+  const GLfloat specular[4] = {0.3f, 0.3f, 0.3f, 1};
+  for (auto _ : state) {
+    auto buffers = std::make_unique<VertexBufferMesh>(t.mesh);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    buffers->draw(specular, 20);
+    glFinish();
+    state.PauseTiming();
+    buffers.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * t.mesh.numFaces());
+}
+BENCHMARK(BM_FirstVertexBufferFrame)->Arg(100000)->Arg(1000000)->ArgName("triangles")->Unit(benchmark::kMillisecond);
+
+// A steady frame with the edges over the faces, replayed from the recording.
+void BM_DrawMeshWithEdges(benchmark::State& state) {
+  HeadlessGL gl(256, 256);
+  if (!gl.ok()) return state.SkipWithError(gl.error().c_str());
+  Torus& t = torus(int(state.range(0)));
+  meshDrawOptions.drawEdges = true;
+  setUpView();
+  DrawRecordingSet recording;
+  auto emit = [&] { drawMeshVertexColors(t.mesh, t.specular, t.shininess); };
+  recording.draw(DrawKey(), emit);
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    recording.draw(DrawKey(), emit);
+    glFinish();
+  }
+  meshDrawOptions.drawEdges = false;
+  state.SetItemsProcessed(state.iterations() * t.mesh.numFaces());
+}
+BENCHMARK(BM_DrawMeshWithEdges)->Arg(100000)->Arg(1000000)->ArgName("triangles")->Unit(benchmark::kMillisecond);
+
 void BM_PickFace(benchmark::State& state) {
   Torus& t = torus(int(state.range(0)));
   Face* face = nullptr;
