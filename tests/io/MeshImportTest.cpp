@@ -263,7 +263,7 @@ TEST_F(MeshImport, FilesNextToTheRefusedOnesStillRead) {
   }
 }
 
-TEST_F(MeshImport, ProgressIsToldEvery65536FacesAndOneAtTheEnd) {
+TEST_F(MeshImport, ProgressIsToldWhileWaitingThenEvery65536FacesAndOneAtTheEnd) {
   // A strip of 300 000 triangles.
   const int quads = 150000;
   std::string ply = "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(2 * (quads + 1)) +
@@ -288,9 +288,15 @@ TEST_F(MeshImport, ProgressIsToldEvery65536FacesAndOneAtTheEnd) {
   ViewerMesh mesh;
   ASSERT_TRUE(importMesh("strip.ply", mesh, [&](double f) { told.push_back(f); }).read);
   EXPECT_EQ(mesh.numFaces(), 2 * quads);
+  // The helper's wait tells fractions below one half, as many as its time
+  // takes; the building the half above, by the faces built.
+  for (std::size_t i = 1; i < told.size(); ++i) EXPECT_GT(told[i], told[i - 1]) << i;
+  std::vector<double> building;
+  for (double f : told)
+    if (f >= 0.5) building.push_back(f);
   const std::vector<double> expected = {65536.0 / 300000, 131072.0 / 300000, 196608.0 / 300000, 262144.0 / 300000, 1};
-  ASSERT_EQ(told.size(), expected.size());
-  for (std::size_t i = 0; i < told.size(); ++i) EXPECT_DOUBLE_EQ(told[i], expected[i]) << i;
+  ASSERT_EQ(building.size(), expected.size());
+  for (std::size_t i = 0; i < building.size(); ++i) EXPECT_DOUBLE_EQ(building[i], 0.5 + 0.5 * expected[i]) << i;
 }
 
 }  // namespace
