@@ -145,7 +145,7 @@ bool runImportHelper(const char* name, const Rgb& meshColor, const ImportLimits&
     const int ready = poll(&p, 1, int(std::min(100.0, (deadline - now) * 1000) + 1));
     if (ready < 0 && errno != EINTR) break;
     if (ready <= 0) {
-      if (waiting) waiting(std::min(1.0, (secondsNow() - start) / limits.seconds));
+      if (waiting) waiting(secondsNow() - start);
       continue;
     }
     const ssize_t n = ::read(fds[0], buffer.data(), buffer.size());

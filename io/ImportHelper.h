@@ -29,7 +29,7 @@ std::string findImportHelper(std::string& error);
 
 // Has the helper read name and hands back the bytes it wrote (what
 // serializeGeometry makes). While it waits, waiting is called about ten times
-// a second with the fraction of the time limit gone. False, with the reason
+// a second with the seconds gone. False, with the reason
 // in error, when the helper cannot be started, crashes, runs out of memory,
 // outlives its time limit (it is then killed) or fails otherwise.
 bool runImportHelper(const char* name, const Rgb& meshColor, const ImportLimits& limits,

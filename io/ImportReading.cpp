@@ -3,12 +3,15 @@
 #include <assimp/scene.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "io/CornerJoining.h"
 #include "io/ImportLibrary.h"
+#include "io/MeshFileNames.h"
 
 namespace {
 
@@ -30,10 +33,24 @@ void collectMeshes(const aiScene& scene, const aiNode* node, const aiMatrix4x4& 
   for (unsigned i = 0; i < node->mNumChildren; ++i) collectMeshes(scene, node->mChildren[i], here, out, depth + 1);
 }
 
+// True for a COLLADA file without a geometry element: its meshes can come
+// from nowhere else, and the library fills such a file (cameras or lights
+// only) with shapes of its own.
+bool colladaWithoutGeometry(const char* name) {
+  if (lowerExtension(name) != "dae") return false;
+  std::ifstream is(name, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
+  return text.find("<geometry") == std::string::npos;
+}
+
 }  // namespace
 
 ImportedGeometry readWithImportLibrary(const char* name, const Rgb& meshColor) {
   ImportedGeometry g;
+  if (colladaWithoutGeometry(name)) {
+    g.read = true;  // read, and holds no mesh
+    return g;
+  }
   const ImportLibrary& library = importLibrary();
   if (!library.loaded()) {
     g.error = library.error;

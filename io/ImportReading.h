@@ -9,5 +9,6 @@
 // placed by the transforms of the nodes above it. Corners with the same
 // position (and colour, when the file has vertex colours) become one vertex;
 // a mesh without colours beside one with them gives its vertices meshColor.
-// Points and lines are not faces and are left out.
+// Points and lines are not faces and are left out. A COLLADA file without
+// geometry gives no vertex and no face.
 ImportedGeometry readWithImportLibrary(const char* name, const Rgb& meshColor);

@@ -1,6 +1,15 @@
 #include "io/MeshImport.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -27,11 +36,52 @@ bool commonExchangeExtension(const std::string& ext) {
   return false;
 }
 
+// A FIFO or pipe read once into a file of a private temporary folder, under
+// the same base name, so that the checks and the reader each read it whole.
+class ReadOnceCopy {
+ public:
+  ~ReadOnceCopy() {
+    if (!file_.empty()) std::remove(file_.c_str());
+    if (!folder_.empty()) rmdir(folder_.c_str());
+  }
+
+  // The name to read: name itself for a regular file, else the copy; empty,
+  // with the reason in error, when the copy failed.
+  std::string of(const char* name, std::string& error) {
+    struct stat info;
+    if (stat(name, &info) != 0 || S_ISREG(info.st_mode)) return name;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/meshimport-XXXXXX";
+    if (!mkdtemp(&pattern[0])) {
+      error = std::string("cannot copy it for reading: ") + std::strerror(errno);
+      return "";
+    }
+    folder_ = pattern;
+    const std::string base(name);
+    file_ = folder_ + "/" + base.substr(base.rfind('/') + 1);
+    std::ifstream in(name, std::ios::binary);
+    std::ofstream out(file_, std::ios::binary);
+    out << in.rdbuf();
+    if (in.bad() || !out.flush()) {
+      error = "cannot copy it for reading";
+      return "";
+    }
+    return file_;
+  }
+
+ private:
+  std::string folder_, file_;
+};
+
 // Reads name into g: OFF and STL by the own readers in this process, every
 // other format by the import library in the helper process. The pre-checks
 // run here first, so that what they refuse never starts the helper.
-bool readGeometry(const char* name, const Rgb& meshColor, const std::function<void(double)>& waiting,
+bool readGeometry(const char* given, const Rgb& meshColor, const std::function<void(double)>& waiting,
                   ImportedGeometry& g, std::string& error) {
+  ReadOnceCopy copy;
+  const std::string file = copy.of(given, error);
+  if (file.empty()) return false;
+  const char* name = file.c_str();
   if (!checkImportable(name, error)) return false;
   if (readWithOwnReader(name, meshColor, g)) return true;
   std::string bytes;
@@ -61,12 +111,13 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::funct
   MeshImportReport report;
   mesh.clearMesh();
 
-  // While the helper reads, the first half of the progress is the share of
-  // its time limit gone; building the mesh is the second half.
+  // While the helper reads, the progress rises towards one half as the time
+  // goes (a third after about half a second, so that the viewer shows a long
+  // read and handles its events); building the mesh is the second half.
   const bool ownReader = hasOwnReader(name);
   double told = 0;
-  auto waiting = [&](double fraction) {
-    const double f = 0.5 * fraction;
+  auto waiting = [&](double seconds) {
+    const double f = 0.5 * (1 - std::exp(-seconds / 0.5));
     if (progress && f > told) progress(told = f);
   };
   ImportedGeometry g;

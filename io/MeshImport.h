@@ -35,9 +35,9 @@ const char* meshFilePattern();
 // file that holds no mesh reads nothing. Ends with the normals, as
 // ViewerMesh::load does. When progress is set, it is told the fraction of the
 // faces built every 65 536 faces and 1 at the end, as the mesh library's
-// stream reader tells the fraction of its lines; while the helper reads, the
-// fractions below one half tell the share of its time limit gone, and the
-// building takes the half above.
+// stream reader tells the fraction of its lines; while the helper reads,
+// fractions below one half rise with the time it takes, and the building
+// takes the half above.
 MeshImportReport importMesh(const char* name, ViewerMesh& mesh,
                             const std::function<void(double)>& progress = nullptr);
 

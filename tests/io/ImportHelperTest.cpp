@@ -122,6 +122,7 @@ TEST_F(ImportHelper, AHelperThatDoesNotFinishIsKilledAtItsTimeLimitWhileTheCalle
   EXPECT_EQ(error, "the reader did not finish within 1 s");
   EXPECT_LT(took, 3.0);
   EXPECT_GE(waits, 5);  // told about ten times a second
+  EXPECT_GE(last, 0.9);  // the seconds gone
 }
 
 // The state letter of a process, or 0 when it is gone.
