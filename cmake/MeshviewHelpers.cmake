@@ -15,7 +15,8 @@ endfunction()
 # meshview_test(<name> SOURCES <files...> [DEPS <targets...>])
 # A GoogleTest executable registered test by test with CTest. Tests run in
 # their own build folder; MESHVIEW_TESTDATA and MESHVIEW_SOURCE_DIR point at
-# the shared real meshes and the repository.
+# the shared real meshes and the repository; MESHVIEW_IMPORT_HELPER names the
+# import helper of the build.
 function(meshview_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -25,5 +26,9 @@ function(meshview_test name)
     MESHVIEW_TESTDATA="${PROJECT_SOURCE_DIR}/../shared/testdata"
     MESHVIEW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     MESHVIEW_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(TARGET meshimport)
+    add_dependencies(${name} meshimport)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+    ENVIRONMENT "MESHVIEW_IMPORT_HELPER=${PROJECT_BINARY_DIR}/tools/meshimport")
 endfunction()

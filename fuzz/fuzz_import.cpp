@@ -1,11 +1,14 @@
-// The exchange formats read through the asset import library: the first byte
-// picks the file's extension (PLY, STL or OFF), the rest is the file. The
-// library itself is not instrumented; what is checked is that a bad file ends
-// in a message or in a sound mesh, within the time and memory limits.
+// The exchange-format import, all of it that runs in the calling process: the
+// first byte picks the file's extension (PLY, STL or OFF), the rest is the
+// file. Every file goes through the pre-checks that guard the import library;
+// STL and OFF then through the own readers and the building of the mesh. The
+// library itself runs in its helper process and is not fuzzed here. What is
+// checked is that a bad file ends in a message or in a sound mesh.
 #include <cstdio>
 #include <cstdlib>
 
 #include "fuzz/FuzzInput.h"
+#include "io/ImportPreChecks.h"
 #include "io/MeshImport.h"
 #include "utils/Mesh_ViewerMesh.h"
 
@@ -32,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   static const char* const names[] = {"in.ply", "in.stl", "in.off"};
   const std::string path = writeScratchFile(names[data[0] % 3], data + 1, size - 1);
+  std::string refusal;
+  const bool importable = checkImportable(path.c_str(), refusal);
+  check(importable || !refusal.empty(), "a file refused without a reason");
+  if (data[0] % 3 == 0) return 0;  // PLY goes on to the library's helper
   ViewerMesh mesh;
   double lastFraction = 0;
   bool toldEnd = false;
@@ -45,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(mesh.numVertices() == 0 && mesh.numFaces() == 0, "nothing read but the mesh is not empty");
     return 0;
   }
-  check(report.refusedFaces >= 0, "negative count of refused faces");
+  check(report.refusedFaces >= report.unreadFaces && report.unreadFaces >= 0, "refused faces miscounted");
   check(toldEnd, "progress not told the end");
   check(mesh.numFaces() == 0 || mesh.numVertices() >= 3, "faces on fewer than three vertices");
   check(mesh.validate(), "the imported mesh does not validate");

@@ -10,7 +10,8 @@ const ImportLibrary& importLibrary() {
     void* handle = dlopen(MESHVIEW_ASSIMP_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
       const char* why = dlerror();
-      l.error = std::string("the import library cannot be loaded: ") + (why ? why : MESHVIEW_ASSIMP_LIBRARY);
+      l.error = std::string("the import library (" MESHVIEW_ASSIMP_LIBRARY ") could not be loaded: ") +
+                (why ? why : "no reason given");
       return l;
     }
     l.importFile = reinterpret_cast<decltype(&aiImportFile)>(dlsym(handle, "aiImportFile"));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "io/MeshFileNames.h"
+#include "io/ModelReferences.h"
 
 namespace {
 
@@ -476,6 +477,7 @@ bool offReadable(const char* name, std::string& error) {
 }  // namespace
 
 bool checkImportable(const char* name, std::string& error) {
+  if (!referencesStayInFolder(name, error)) return false;
   const std::string ext = lowerExtension(name);
   if (ext == "ply") return plyReadable(name, error);
   if (ext == "off") return offReadable(name, error);

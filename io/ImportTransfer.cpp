@@ -61,6 +61,7 @@ std::string serializeGeometry(const ImportedGeometry& g) {
   put(out, std::uint8_t(g.read));
   put(out, std::uint8_t(g.anyColour));
   put(out, std::uint64_t(g.faceCount));
+  put(out, std::uint64_t(g.unreadFaces));
   put(out, std::uint64_t(g.error.size()));
   out += g.error;
   putArray(out, g.vertices);
@@ -71,12 +72,14 @@ std::string serializeGeometry(const ImportedGeometry& g) {
 bool deserializeGeometry(const std::string& bytes, ImportedGeometry& g) {
   Unpacker in(bytes);
   std::uint8_t read = 0, anyColour = 0;
-  std::uint64_t faceCount = 0, errorSize = 0;
-  if (!in.get(read) || !in.get(anyColour) || !in.get(faceCount) || !in.get(errorSize)) return false;
+  std::uint64_t faceCount = 0, unreadFaces = 0, errorSize = 0;
+  if (!in.get(read) || !in.get(anyColour) || !in.get(faceCount) || !in.get(unreadFaces) || !in.get(errorSize))
+    return false;
   if (!in.getBytes(std::size_t(std::min<std::uint64_t>(errorSize, bytes.size())), g.error)) return false;
   g.read = read != 0;
   g.anyColour = anyColour != 0;
   g.faceCount = std::size_t(faceCount);
+  g.unreadFaces = std::size_t(unreadFaces);
   return in.getArray(g.vertices) && in.getArray(g.faces) && g.vertices.size() % 6 == 0;
 }
 

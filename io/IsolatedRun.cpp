@@ -10,40 +10,19 @@
 #include <cstring>
 #include <new>
 
-namespace {
+#include "io/ChildProcess.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+namespace {
 
 // Exit statuses of the child besides 0.
 constexpr int kOutOfMemory = 3;
 constexpr int kWriteFailed = 4;
 
-bool writeAll(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= std::size_t(w);
-  }
-  return true;
-}
-
 [[noreturn]] void runChild(int fd, const std::function<void(std::string&)>& produce, std::size_t memoryLimit) {
   // A crash ends the child by its signal, also where a sanitizer or the
   // caller installed handlers of its own.
   for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) signal(sig, SIG_DFL);
-  if (memoryLimit > 0 && !kSanitized) {
+  if (memoryLimit > 0 && !kAddressSanitized) {
     struct rlimit limit;
     limit.rlim_cur = limit.rlim_max = rlim_t(memoryLimit);
     setrlimit(RLIMIT_AS, &limit);

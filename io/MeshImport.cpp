@@ -1,106 +1,96 @@
 #include "io/MeshImport.h"
 
-#include <assimp/scene.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "io/CornerJoining.h"
+#include "io/ImportHelper.h"
 #include "io/ImportLibrary.h"
 #include "io/ImportPreChecks.h"
 #include "io/ImportTransfer.h"
-#include "io/IsolatedRun.h"
 #include "io/MeshFileNames.h"
+#include "io/OwnMeshReaders.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
 
-struct PlacedMesh {
-  const aiMesh* mesh;
-  aiMatrix4x4 transform;
-};
-
-// Every mesh of the node tree with the product of the transforms above it. A
-// mesh index out of range is left out; the depth is bounded so that a cycle in
-// a malformed tree cannot recurse without end.
-void collectMeshes(const aiScene& scene, const aiNode* node, const aiMatrix4x4& above,
-                   std::vector<PlacedMesh>& out, int depth = 0) {
-  if (!node || depth > 256) return;
-  aiMatrix4x4 here = above * node->mTransformation;
-  for (unsigned i = 0; i < node->mNumMeshes; ++i)
-    if (node->mMeshes[i] < scene.mNumMeshes && scene.mMeshes[node->mMeshes[i]])
-      out.push_back({scene.mMeshes[node->mMeshes[i]], here});
-  for (unsigned i = 0; i < node->mNumChildren; ++i) collectMeshes(scene, node->mChildren[i], here, out, depth + 1);
+// The exchange formats users have most, known without asking the import
+// library, so that they reach the import (and its message) also when the
+// library cannot be loaded.
+bool commonExchangeExtension(const std::string& ext) {
+  static const char* const common[] = {"ply", "stl", "off", "dae", "gltf", "glb", "3ds", "fbx", "x",   "lwo",
+                                       "ac",  "ase", "ms3d", "3mf", "dxf", "smd", "nff", "x3d", "blend", "lws"};
+  for (const char* c : common)
+    if (ext == c) return true;
+  return false;
 }
 
-// Runs the import library on name and joins the corners of every mesh.
-ImportedGeometry readGeometry(const char* name, const Rgb& meshColor) {
-  ImportedGeometry g;
-  const ImportLibrary& library = importLibrary();
-  if (!library.loaded()) {
-    g.error = library.error;
-    return g;
-  }
-  // Released on every way out.
-  std::unique_ptr<const aiScene, decltype(library.releaseImport)> imported(library.importFile(name, 0),
-                                                                           library.releaseImport);
-  const aiScene* scene = imported.get();
-  if (!scene || !scene->mRootNode) {
-    const char* why = library.errorString();
-    g.error = why && *why ? why : "the importer read nothing";
-    return g;
-  }
-  g.read = true;
-
-  std::vector<PlacedMesh> placed;
-  collectMeshes(*scene, scene->mRootNode, aiMatrix4x4(), placed);
-  std::size_t corners = 0;
-  for (const PlacedMesh& pm : placed) {
-    corners += pm.mesh->mNumVertices;
-    g.anyColour = g.anyColour || pm.mesh->mColors[0];
+// A FIFO or pipe read once into a file of a private temporary folder, under
+// the same base name, so that the checks and the reader each read it whole.
+class ReadOnceCopy {
+ public:
+  ~ReadOnceCopy() {
+    if (!file_.empty()) std::remove(file_.c_str());
+    if (!folder_.empty()) rmdir(folder_.c_str());
   }
 
-  // First the vertices of every mesh (joined), then the faces on them.
-  CornerJoiner joiner(corners);
-  std::vector<std::vector<int>> vertexOf(placed.size());
-  // A mesh without colours beside one with them gives its vertices meshColor.
-  const aiColor4D noColour = g.anyColour ? aiColor4D(float(meshColor.r), float(meshColor.g), float(meshColor.b), 1)
-                                         : aiColor4D(0, 0, 0, 1);
-  for (std::size_t m = 0; m < placed.size(); ++m) {
-    const aiMesh* am = placed[m].mesh;
-    if (!am->mVertices) continue;
-    vertexOf[m].resize(am->mNumVertices);
-    const bool identity = placed[m].transform.IsIdentity();
-    for (unsigned i = 0; i < am->mNumVertices; ++i) {
-      const aiVector3D p = identity ? am->mVertices[i] : placed[m].transform * am->mVertices[i];
-      vertexOf[m][i] = joiner.find(p, am->mColors[0] ? am->mColors[0][i] : noColour);
+  // The name to read: name itself for a regular file, else the copy; empty,
+  // with the reason in error, when the copy failed.
+  std::string of(const char* name, std::string& error) {
+    struct stat info;
+    if (stat(name, &info) != 0 || S_ISREG(info.st_mode)) return name;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/meshimport-XXXXXX";
+    if (!mkdtemp(&pattern[0])) {
+      error = std::string("cannot copy it for reading: ") + std::strerror(errno);
+      return "";
     }
-  }
-  g.vertices.reserve(joiner.count() * 6);
-  for (std::size_t i = 0; i < joiner.count(); ++i) {
-    const Point3 p = joiner.position(i);
-    const Rgb c = joiner.colour(i);
-    for (double x : {p.x, p.y, p.z, c.r, c.g, c.b}) g.vertices.push_back(float(x));
-  }
-  for (std::size_t m = 0; m < placed.size(); ++m) {
-    const aiMesh* am = placed[m].mesh;
-    if (!am->mFaces) continue;
-    const std::vector<int>& ids = vertexOf[m];
-    for (unsigned f = 0; f < am->mNumFaces; ++f) {
-      const aiFace& face = am->mFaces[f];
-      if (face.mNumIndices < 3) continue;  // points and lines are not faces
-      g.faces.push_back(std::int32_t(face.mNumIndices));
-      for (unsigned k = 0; k < face.mNumIndices; ++k)
-        g.faces.push_back(face.mIndices[k] < ids.size() ? ids[face.mIndices[k]] : -1);
-      g.faceCount++;
+    folder_ = pattern;
+    const std::string base(name);
+    file_ = folder_ + "/" + base.substr(base.rfind('/') + 1);
+    std::ifstream in(name, std::ios::binary);
+    std::ofstream out(file_, std::ios::binary);
+    out << in.rdbuf();
+    if (in.bad() || !out.flush()) {
+      error = "cannot copy it for reading";
+      return "";
     }
+    return file_;
   }
-  return g;
+
+ private:
+  std::string folder_, file_;
+};
+
+// Reads name into g: OFF and STL by the own readers in this process, every
+// other format by the import library in the helper process. The pre-checks
+// run here first, so that what they refuse never starts the helper.
+bool readGeometry(const char* given, const Rgb& meshColor, const std::function<void(double)>& waiting,
+                  ImportedGeometry& g, std::string& error) {
+  ReadOnceCopy copy;
+  const std::string file = copy.of(given, error);
+  if (file.empty()) return false;
+  const char* name = file.c_str();
+  if (!checkImportable(name, error)) return false;
+  if (readWithOwnReader(name, meshColor, g)) return true;
+  std::string bytes;
+  if (!runImportHelper(name, meshColor, importLimitsFor(name), waiting, bytes, error)) return false;
+  if (!deserializeGeometry(bytes, g)) {
+    error = "the reader handed back incomplete data";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -110,7 +100,7 @@ bool isImportedMeshName(const char* name) {
   // The own formats are told apart before the import library is asked (and
   // loaded).
   if (ext.empty() || ext == "m" || ext == "obj") return false;
-  return knownExtensions().count(ext) > 0;
+  return commonExchangeExtension(ext) || knownExtensions().count(ext) > 0;
 }
 
 const char* meshFilePattern() {
@@ -121,34 +111,37 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::funct
   MeshImportReport report;
   mesh.clearMesh();
 
-  // The library runs in a child process: some malformed files make it crash,
-  // corrupt its heap or exhaust memory, which must not take the viewer along.
-  // The checks of what it is known to fail on read the file there too.
-  std::string bytes;
-  const Rgb meshColor = mesh.meshColor;
-  auto produce = [name, meshColor](std::string& out) {
-    ImportedGeometry refused;
-    if (!checkImportable(name, refused.error))
-      out = serializeGeometry(refused);
-    else
-      out = serializeGeometry(readGeometry(name, meshColor));
+  // While the helper reads, the progress rises towards one half as the time
+  // goes (a third after about half a second, so that the viewer shows a long
+  // read and handles its events); building the mesh is the second half.
+  const bool ownReader = hasOwnReader(name);
+  double told = 0;
+  auto waiting = [&](double seconds) {
+    const double f = 0.5 * (1 - std::exp(-seconds / 0.5));
+    if (progress && f > told) progress(told = f);
   };
   ImportedGeometry g;
-  if (!runIsolated(produce, importMemoryLimit(name), bytes, report.error)) return report;
-  if (!deserializeGeometry(bytes, g)) {
-    report.error = "the reader handed back incomplete data";
-    return report;
-  }
+  if (!readGeometry(name, mesh.meshColor, waiting, g, report.error)) return report;
   if (!g.read) {
     report.error = g.error;
     return report;
   }
+  if (g.vertices.empty() && g.faceCount == 0 && g.unreadFaces == 0) {
+    report.error = "it holds no mesh";
+    return report;
+  }
   report.read = true;
+  report.refusedFaces = int(std::min<std::size_t>(g.unreadFaces, 1u << 30));
+  report.unreadFaces = report.refusedFaces;
+  auto building = [&](double fraction) {
+    const double f = ownReader ? fraction : 0.5 + 0.5 * fraction;
+    if (progress && (f > told || fraction >= 1)) progress(told = f);
+  };
 
   const std::size_t vertexCount = g.vertices.size() / 6;
   std::vector<Vertex*> vertices(vertexCount);
   for (std::size_t i = 0; i < vertexCount; ++i) {
-    const float* k = &g.vertices[6 * i];
+    const double* k = &g.vertices[6 * i];
     Vertex* v = mesh.createVertex(int(i) + 1);
     mesh.setPoint(v, Point3(k[0], k[1], k[2]));
     v->color = g.anyColour ? Rgb(k[3], k[4], k[5]) : mesh.meshColor;
@@ -158,11 +151,13 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::funct
   std::size_t done = 0;
   Array<Vertex*> ring;
   for (std::size_t at = 0; at < g.faces.size();) {
-    if (progress && ++done % 65536 == 0) progress(double(done) / double(std::max<std::size_t>(g.faceCount, 1)));
+    if (++done % 65536 == 0) building(double(done) / double(std::max<std::size_t>(g.faceCount, 1)));
     const std::int32_t n = g.faces[at++];
     if (n < 3 || std::size_t(n) > g.faces.size() - at) {
-      report.refusedFaces++;
-      break;  // a damaged list: nothing after it can be trusted
+      // A damaged list: nothing after it can be trusted, and every face it
+      // announced is lost.
+      report.refusedFaces += int(std::min<std::size_t>(g.faceCount - std::min(g.faceCount, done - 1), 1u << 30));
+      break;
     }
     ring.clear();
     bool inRange = true;
@@ -181,7 +176,7 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::funct
   }
   mesh.updateNormals();
   mesh.normalsStale = true;
-  if (progress) progress(1);
+  building(1);
   return report;
 }
 
@@ -192,9 +187,13 @@ MeshImportReport importMeshReporting(const char* name, ViewerMesh& mesh,
     std::cerr << "Cannot read " << name << ": " << report.error << '\n';
     return report;
   }
-  if (report.refusedFaces > 0)
-    std::cerr << name << ": " << report.refusedFaces
-              << (report.refusedFaces == 1 ? " face" : " faces")
-              << " skipped (a side used twice or a corner repeated)\n";
+  if (report.refusedFaces > 0) {
+    std::cerr << name << ": " << report.refusedFaces << (report.refusedFaces == 1 ? " face" : " faces");
+    if (report.unreadFaces == 0)
+      std::cerr << " skipped (a side used twice or a corner repeated)\n";
+    else
+      std::cerr << " skipped (" << report.unreadFaces << " cut off or unreadable in the file, the others a side "
+                << "used twice, a corner repeated or out of range)\n";
+  }
   return report;
 }

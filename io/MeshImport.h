@@ -11,7 +11,8 @@ class ViewerMesh;
 // What one import did.
 struct MeshImportReport {
   bool read = false;     // the file was parsed; the mesh holds what it gave
-  int refusedFaces = 0;  // faces the half-edge mesh could not take
+  int refusedFaces = 0;  // faces of the file not in the mesh: faces in = faces kept + refusedFaces
+  int unreadFaces = 0;   // of those, the faces the reader could not read at all
   std::string error;     // why nothing was read, when read is false
 };
 
@@ -23,14 +24,20 @@ bool isImportedMeshName(const char* name);
 const char* meshFilePattern();
 
 // Empties mesh and fills it with every mesh of the file, each placed by the
-// transforms of the nodes that hold it. Corners with the same position (and
-// colour, when the file has vertex colours) become one vertex, so a format of
-// separate triangles gives one connected mesh. Vertex colours are kept; a file
-// without them gives every vertex meshColor. Faces whose ring the mesh refuses
-// (a directed side used twice, a corner repeated) are skipped and counted.
-// Ends with the normals, as ViewerMesh::load does. When progress is set, it
-// is told the fraction of the faces built every 65 536 faces and 1 at the end,
-// as the mesh library's stream reader tells the fraction of its lines.
+// transforms of the nodes that hold it. OFF and STL are read by own readers
+// in this process, the other formats by the import library in a helper
+// process (io/ImportHelper). Corners with the same position (and colour, when
+// the file has vertex colours) become one vertex, so a format of separate
+// triangles gives one connected mesh; OFF keeps the vertices of its file.
+// Vertex colours are kept; a file without them gives every vertex meshColor.
+// Faces whose ring the mesh refuses (a directed side used twice, a corner
+// repeated) and faces the reader could not read are skipped and counted. A
+// file that holds no mesh reads nothing. Ends with the normals, as
+// ViewerMesh::load does. When progress is set, it is told the fraction of the
+// faces built every 65 536 faces and 1 at the end, as the mesh library's
+// stream reader tells the fraction of its lines; while the helper reads,
+// fractions below one half rise with the time it takes, and the building
+// takes the half above.
 MeshImportReport importMesh(const char* name, ViewerMesh& mesh,
                             const std::function<void(double)>& progress = nullptr);
 

@@ -2,7 +2,8 @@
 // split in two) from a .m file with the mesh library's reader, and from a
 // binary PLY and a binary STL file through the importer: parsing, joining the
 // corners, building the half-edge mesh and the normals. The imported formats
-// should take at most 1.5 times the .m time.
+// should take at most 1.5 times the .m time. Also a text OFF file (the own
+// reader) and the cost of one small import through the helper process.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -82,6 +83,18 @@ std::string writePly(const Torus& t) {
   return name;
 }
 
+std::string writeOff(const Torus& t) {
+  std::string name = tempName(".off");
+  FILE* f = std::fopen(name.c_str(), "w");
+  std::fprintf(f, "OFF\n%zu %zu 0\n", t.xyz.size() / 3, t.triangles.size() / 3);
+  for (std::size_t i = 0; i < t.xyz.size() / 3; i++)
+    std::fprintf(f, "%g %g %g\n", t.xyz[3 * i], t.xyz[3 * i + 1], t.xyz[3 * i + 2]);
+  for (std::size_t k = 0; k < t.triangles.size() / 3; k++)
+    std::fprintf(f, "3 %d %d %d\n", t.triangles[3 * k], t.triangles[3 * k + 1], t.triangles[3 * k + 2]);
+  std::fclose(f);
+  return name;
+}
+
 std::string writeStl(const Torus& t) {
   std::string name = tempName(".stl");
   std::ofstream os(name, std::ios::binary);
@@ -140,7 +153,32 @@ void importBinaryStl(benchmark::State& state) {
   timeReading(state, name, [&](ViewerMesh& mesh) { importMesh(name.c_str(), mesh); });
 }
 
+void importTextOff(benchmark::State& state) {
+  std::string name = writeOff(torus());
+  timeReading(state, name, [&](ViewerMesh& mesh) { importMesh(name.c_str(), mesh); });
+}
+
+// One small file read through the import helper, by a process holding 1 GB
+// of touched memory: what starting the helper costs a large viewer (a fork
+// of it copied its page tables).
+void importSmallWhileLarge(benchmark::State& state) {
+  static std::vector<char> held(std::size_t(1) << 30, 1);
+  benchmark::DoNotOptimize(held.data());
+  const std::string name = tempName(".ply");
+  std::ofstream(name) << "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                         "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"
+                         "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n";
+  for (auto _ : state) {
+    ViewerMesh mesh;
+    importMesh(name.c_str(), mesh);
+    if (mesh.numFaces() != 1) state.SkipWithError("wrong face count");
+  }
+  std::remove(name.c_str());
+}
+
 BENCHMARK(readM)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(importTextOff)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(importSmallWhileLarge)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(importBinaryPly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(importBinaryStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 

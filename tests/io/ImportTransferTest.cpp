@@ -1,5 +1,5 @@
-// The bytes the import's child process hands back: read back field for
-// field, refused when cut short or not whole vertices, and the child's
+// The bytes the import helper hands back: read back field for
+// field, refused when cut short or not whole vertices, and the helper's
 // address-space limit by the file's size.
 
 #include "io/ImportTransfer.h"
@@ -21,6 +21,7 @@ ImportedGeometry twoVertexGeometry() {
   g.vertices = {0, 0, 0, 1, 0, 0, 1, 2, 3, 0, 1, 0};
   g.faces = {3, 0, 1, -1};
   g.faceCount = 1;
+  g.unreadFaces = 2;
   return g;
 }
 
@@ -34,6 +35,7 @@ TEST(ImportTransfer, WhatIsSerializedIsReadBackWhole) {
   EXPECT_EQ(got.vertices, sent.vertices);
   EXPECT_EQ(got.faces, sent.faces);
   EXPECT_EQ(got.faceCount, sent.faceCount);
+  EXPECT_EQ(got.unreadFaces, sent.unreadFaces);
 }
 
 TEST(ImportTransfer, BytesCutShortOrWithoutWholeVerticesAreRefused) {

@@ -4,12 +4,15 @@
 // unreadable files.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <fstream>
+#include <thread>
 
 #include "TempFolder.h"
 #include "io/MeshImport.h"
@@ -263,7 +266,7 @@ TEST_F(MeshImport, FilesNextToTheRefusedOnesStillRead) {
   }
 }
 
-TEST_F(MeshImport, ProgressIsToldEvery65536FacesAndOneAtTheEnd) {
+TEST_F(MeshImport, ProgressIsToldWhileWaitingThenEvery65536FacesAndOneAtTheEnd) {
   // A strip of 300 000 triangles.
   const int quads = 150000;
   std::string ply = "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(2 * (quads + 1)) +
@@ -288,9 +291,41 @@ TEST_F(MeshImport, ProgressIsToldEvery65536FacesAndOneAtTheEnd) {
   ViewerMesh mesh;
   ASSERT_TRUE(importMesh("strip.ply", mesh, [&](double f) { told.push_back(f); }).read);
   EXPECT_EQ(mesh.numFaces(), 2 * quads);
+  // The helper's wait tells fractions below one half, as many as its time
+  // takes; the building the half above, by the faces built.
+  for (std::size_t i = 1; i < told.size(); ++i) EXPECT_GT(told[i], told[i - 1]) << i;
+  std::vector<double> building;
+  for (double f : told)
+    if (f >= 0.5) building.push_back(f);
   const std::vector<double> expected = {65536.0 / 300000, 131072.0 / 300000, 196608.0 / 300000, 262144.0 / 300000, 1};
-  ASSERT_EQ(told.size(), expected.size());
-  for (std::size_t i = 0; i < told.size(); ++i) EXPECT_DOUBLE_EQ(told[i], expected[i]) << i;
+  ASSERT_EQ(building.size(), expected.size());
+  for (std::size_t i = 0; i < building.size(); ++i) EXPECT_DOUBLE_EQ(building[i], 0.5 + 0.5 * expected[i]) << i;
+}
+
+TEST_F(MeshImport, AFifoIsReadOnceAndAFileWithoutAMeshSaysSo) {
+  ASSERT_EQ(mkfifo("piped.off", 0600), 0);
+  std::thread writer([] { std::ofstream("piped.off", std::ios::binary) << kOff; });
+  ViewerMesh piped;
+  const MeshImportReport fromFifo = importMesh("piped.off", piped);
+  writer.join();
+  ASSERT_TRUE(fromFifo.read) << fromFifo.error;
+  EXPECT_EQ(piped.numFaces(), 4);
+
+  // Cameras and lights only: no shapes are made up.
+  writeFile("camera.dae", R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <library_cameras><camera id="cam"><optics><technique_common><perspective><yfov>45</yfov>
+    <znear>0.1</znear><zfar>100</zfar></perspective></technique_common></optics></camera></library_cameras>
+  <library_visual_scenes><visual_scene id="Scene"><node id="c"><instance_camera url="#cam"/></node>
+  </visual_scene></library_visual_scenes>
+  <scene><instance_visual_scene url="#Scene"/></scene>
+</COLLADA>
+)");
+  ViewerMesh none;
+  const MeshImportReport camera = importMesh("camera.dae", none);
+  EXPECT_FALSE(camera.read);
+  EXPECT_EQ(camera.error, "it holds no mesh");
+  EXPECT_EQ(none.numVertices(), 0);
 }
 
 }  // namespace

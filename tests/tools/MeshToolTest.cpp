@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -224,7 +226,7 @@ TEST(MeshTool, convertMayWriteOverItsInput) {
   }
   ToolRun r = meshtool("convert " + same + " " + same);
   EXPECT_EQ(0, r.status) << r.err;
-  EXPECT_EQ(0u, slurp(same).find("Vertex 1  0.281526 0.266379 -1.55991e-08\n"));
+  EXPECT_EQ(0u, slurp(same).find("v 0.281526 0.266379 -1.55991e-08\n"));
   ToolRun fromSame = meshtool("info " + same);
   ToolRun fromM = meshtool("info " + mesh("cow.m"));
   EXPECT_EQ(fromM.out.substr(fromM.out.find('\n')), fromSame.out.substr(fromSame.out.find('\n')));
@@ -233,7 +235,7 @@ TEST(MeshTool, convertMayWriteOverItsInput) {
 
 TEST(MeshTool, usageErrors) {
   const std::string all =
-      "usage: meshtool info [--validate] FILE...\nusage: meshtool convert IN OUT\n"
+      "usage: meshtool info [--validate] FILE...\nusage: meshtool convert [--ascii] IN OUT\n"
       "usage: meshtool scene IN.sc [OUT.sc]\n"
       "usage: meshtool render [--size WxH] [--frames N] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] "
       "[--no-lighting] [--no-specular] [--no-vertex-color] [--vertex-color] [--texture] [--mipmap] "
@@ -247,8 +249,8 @@ TEST(MeshTool, usageErrors) {
       {"frobnicate x", all},
       {"info", "usage: meshtool info [--validate] FILE...\n"},
       {"info --validate", "usage: meshtool info [--validate] FILE...\n"},
-      {"convert a.m", "usage: meshtool convert IN OUT\n"},
-      {"convert a b c", "usage: meshtool convert IN OUT\n"},
+      {"convert a.m", "usage: meshtool convert [--ascii] IN OUT\n"},
+      {"convert a b c", "usage: meshtool convert [--ascii] IN OUT\n"},
   };
   for (const Case& c : cases) {
     ToolRun r = meshtool(c.args);
@@ -313,6 +315,82 @@ TEST(MeshTool, everyOptionOfTheUsageIsExplained) {
       EXPECT_GT(options, 10);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The vertex lines of an OFF file, sorted: the coordinates a reader gave
+// whatever order it numbered them in.
+std::vector<std::string> sortedVertexLines(const std::string& off) {
+  std::istringstream is(off);
+  std::string line;
+  std::getline(is, line);  // OFF or COFF
+  std::getline(is, line);
+  const int vertices = std::atoi(line.c_str());
+  std::vector<std::string> lines;
+  for (int i = 0; i < vertices && std::getline(is, line); ++i) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+TEST(MeshTool, convertWritesByExtensionAndCoordinatesReadBackExactly) {
+  // Coordinates of full double precision, and of single precision for STL and
+  // for PLY, whose reader (the import library) keeps single precision.
+  const std::string doubles =
+      "OFF\n4 2 0\n0.1 0.2 0.30000000000000004\n1.0000000000000002 -3.141592653589793 1e-300\n"
+      "123456789.12345679 0.3333333333333333 2.5e-8\n-0 7 8\n3 0 1 2\n4 0 2 3 1\n";
+  const std::string singles =
+      "OFF\n3 1 0\n0.100000001490116119384765625 0 0\n1 0.3333333432674407958984375 0\n0 1 2.5\n3 0 1 2\n";
+  struct Case {
+    const char* out;
+    const char* options;
+    const std::string* in;
+  } cases[] = {
+      {"rt.m", "", &doubles},   {"rt.obj", "", &doubles},       {"rt.ply", "", &singles},
+      {"rt_text.ply", "--ascii ", &singles}, {"rt.off", "", &doubles}, {"rt.stl", "", &singles},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    const std::string in = tempPath("rt_in.off"), out = tempPath(c.out), back = tempPath("rt_back.off"),
+                      ref = tempPath("rt_ref.off");
+    std::ofstream(in) << *c.in;
+    ASSERT_EQ(0, meshtool("convert " + in + " " + ref).status);
+    ToolRun there = meshtool(std::string("convert ") + c.options + in + " " + out);
+    ASSERT_EQ(0, there.status) << there.err;
+    ToolRun again = meshtool("convert " + out + " " + back);
+    ASSERT_EQ(0, again.status) << again.err;
+    EXPECT_EQ(sortedVertexLines(slurp(back)), sortedVertexLines(slurp(ref)));
+    for (const std::string& f : {in, out, back, ref}) std::remove(f.c_str());
+  }
+  const std::string plyText = tempPath("kind.ply");
+  std::ofstream(tempPath("kind.off")) << doubles;
+  ASSERT_EQ(0, meshtool("convert --ascii " + tempPath("kind.off") + " " + plyText).status);
+  EXPECT_EQ(0u, slurp(plyText).find("ply\nformat ascii 1.0\n"));
+  ASSERT_EQ(0, meshtool("convert " + tempPath("kind.off") + " " + plyText).status);
+  EXPECT_EQ(0u, slurp(plyText).find("ply\nformat binary_little_endian 1.0\n"));
+  std::remove(plyText.c_str());
+  std::remove(tempPath("kind.off").c_str());
+}
+
+TEST(MeshTool, convertKeepsVertexColoursAndRefusesUnknownExtensions) {
+  const std::string in = tempPath("col.off");
+  std::ofstream(in) << "COFF\n3 1 0\n0 0 0 255 0 0 255\n1 0 0 0 255 0 255\n0 1 0 0 0 255 255\n3 0 1 2\n";
+  for (const char* ext : {"m", "ply", "off"}) {
+    SCOPED_TRACE(ext);
+    const std::string out = tempPath((std::string("col_out.") + ext).c_str()), back = tempPath("col_back.off");
+    ASSERT_EQ(0, meshtool("convert " + in + " " + out).status);
+    ASSERT_EQ(0, meshtool("convert " + out + " " + back).status);
+    EXPECT_EQ(sortedVertexLines(slurp(back)),
+              (std::vector<std::string>{"0 0 0 1 0 0", "0 1 0 0 0 1", "1 0 0 0 1 0"}));
+    std::remove(out.c_str());
+    std::remove(back.c_str());
+  }
+  ToolRun unknown = meshtool("convert " + in + " " + tempPath("col.xyz"));
+  EXPECT_EQ(2, unknown.status);
+  EXPECT_NE(std::string::npos, unknown.err.find("unknown output extension (known: .m .obj .ply .stl .off)")) << unknown.err;
+  std::remove(in.c_str());
 }
 
 }  // namespace

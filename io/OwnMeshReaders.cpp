@@ -1,0 +1,44 @@
+#include "io/OwnMeshReaders.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "io/MeshFileNames.h"
+#include "io/OffReader.h"
+#include "io/StlReader.h"
+
+namespace {
+
+// The whole file in memory; false, with the reason, when it cannot be read.
+bool readBytes(const char* name, std::string& bytes, std::string& error) {
+  errno = 0;
+  std::ifstream is(name, std::ios::in | std::ios::binary);
+  if (!is) {
+    error = errno ? std::strerror(errno) : "it cannot be opened";
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>());
+  if (is.bad()) {
+    error = "it cannot be read";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool hasOwnReader(const char* name) {
+  const std::string ext = lowerExtension(name);
+  return ext == "off" || ext == "stl";
+}
+
+bool readWithOwnReader(const char* name, const Rgb& meshColor, ImportedGeometry& g) {
+  if (!hasOwnReader(name)) return false;
+  std::string bytes;
+  g = ImportedGeometry();
+  if (!readBytes(name, bytes, g.error)) return true;
+  g = lowerExtension(name) == "off" ? readOff(bytes, meshColor) : readStl(bytes, meshColor);
+  return true;
+}
