@@ -273,7 +273,7 @@ TEST(MeshTool, helpAndVersionGoToStandardOutput) {
       {"-h", 0, "usage: meshtool SUBCOMMAND"},
       {"help", 0, "usage: meshtool SUBCOMMAND"},
       {"help render", 0, "usage: meshtool render [--size WxH]"},
-      {"convert --help", 0, "usage: meshtool convert IN OUT\n"},
+      {"convert --help", 0, "usage: meshtool convert [--ascii] IN OUT\n"},
       {"thumbnail -s 9 --help", 0, "usage: meshtool thumbnail -s SIZE"},
       {"--version", 0, "meshtool " MESHVIEWER_VERSION "\n"},
       {"help bogus", 2, ""},
