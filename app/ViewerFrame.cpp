@@ -44,6 +44,10 @@ void ViewerWindow::draw() {
   if (markers.num() == 2) markers[1].position = scene.lookPoint() + scene.centerOffset();
   // The frame and the light markers and DUro over it are drawn by the code
   // meshtool render uses; the dots and curves go between them.
+  if (flags.shadows && shadowMapStale_) {
+    shadowMap.build();
+    shadowMapStale_ = false;
+  }
   if (flags.shadows)
     shadowMap.drawWithShadows(flags);
   else

@@ -11,6 +11,7 @@
 #include <FL/Fl_Slider.H>
 
 #include "app/MainMenu.h"
+#include "app/MainWindow.h"
 #include "app/PanelCallbacks.h"
 #include "app/ViewerWindow.h"
 
@@ -51,7 +52,7 @@ void newCheckButton(int x, int y, int w, int h, const char* label, int value, Fl
 }  // namespace
 
 ViewerUI::ViewerUI() {
-  window = new Fl_Double_Window(586, 552, "Mesh viewer");
+  window = new MainWindow(MainWindow::kWidth, MainWindow::kHeight, "Mesh viewer");
   window->user_data(this);
 
   Fl_Menu_Bar* menuBar = new Fl_Menu_Bar(0, 0, 115, 30);
@@ -134,6 +135,7 @@ ViewerUI::ViewerUI() {
 
   viewer = new ViewerWindow(130, 55, 450, 495);
   window->end();
+  window->setGrowingChild(viewer);
 }
 
 ViewerUI* viewerUIOfPanelControl(const Fl_Widget* control) {

@@ -29,13 +29,22 @@ bool isSceneName(const std::string& name) {
 ViewerWindow::ViewerWindow(int x, int y, int w, int h, const char* label)
     : Fl_Gl_Window(x, y, w, h, label) {
   mode(kGlMode);
-  // The view keeps this size for its whole life.
   scene.setSize(w, h);
   scene.setNearFar(0.001, 1000);
 }
 
 ViewerWindow::~ViewerWindow() {
   for (BSplineCurve* curve : curves) delete curve;
+}
+
+void ViewerWindow::resize(int x, int y, int w, int h) {
+  const bool sizeChanged = w != this->w() || h != this->h();
+  Fl_Gl_Window::resize(x, y, w, h);
+  if (!sizeChanged) return;
+  scene.setSize(w, h);
+  shadowMap.computeSize();
+  shadowMapStale_ = true;
+  redraw();
 }
 
 void ViewerWindow::makeContextCurrent() {
@@ -48,6 +57,7 @@ void ViewerWindow::rebuildShadowMap() {
   if (!firstDrawDone || !shown()) return;
   makeContextCurrent();
   shadowMap.build();
+  shadowMapStale_ = false;
 }
 
 void ViewerWindow::noteRead(const ReadResult& result) {
@@ -101,6 +111,9 @@ void ViewerWindow::readMeshTexture(const char* name, bool additional) {
 void ViewerWindow::readScene(const char* name) {
   const std::optional<ReadResult> result = runRead(name, [&] { return scene.readScene(name); });
   if (!result) return;
+  // A scene written from a view of another size keeps its field of view and
+  // takes this view's size.
+  scene.setSize(w(), h());
   // New lights and a new scene box: the depth images are made anew. After a
   // failed read they are made of the scene as it was, which the first draw
   // needs when the default scene is missing.

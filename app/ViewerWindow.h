@@ -95,6 +95,9 @@ class ViewerWindow : public Fl_Gl_Window {
   Point2 normalizedPosition(int x, int y) const;
 
   int handle(int event) override;
+  // The camera, the DUro, picking and the pictures follow the view's size;
+  // the shadow map's depth images are made anew at the next draw.
+  void resize(int x, int y, int w, int h) override;
 
   DotSet dots;
   DotSet markers;  // the click markers: the picked point, then the look point
@@ -156,4 +159,5 @@ class ViewerWindow : public Fl_Gl_Window {
   static void readStartFiles(void* view);
 
   bool drawing_ = false;
+  bool shadowMapStale_ = false;  // the view changed size since the last build
 };

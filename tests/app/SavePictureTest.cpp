@@ -8,7 +8,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/x.H>
-#include <png.h>
 
 #include <cstring>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ReadPng.h"
 #include "SharedUI.h"
 #include "TinyScene.h"
 #include "app/MenuCommands.h"
@@ -30,21 +30,6 @@ char* answeringChooser(const char* prompt, const char* pattern, const char* star
   static char name[1024];
   std::snprintf(name, sizeof name, "%s", answer.c_str());
   return name;
-}
-
-// RGB rows top first, empty when the file is no PNG.
-std::vector<unsigned char> readPng(const std::string& name, int& width, int& height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<unsigned char> rgb;
-  if (!png_image_begin_read_from_file(&image, name.c_str())) return rgb;
-  image.format = PNG_FORMAT_RGB;
-  rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
-  width = int(image.width);
-  height = int(image.height);
-  return rgb;
 }
 
 // The pixels the X server shows for the view, RGB rows top first.

@@ -83,7 +83,7 @@ constexpr Fl_Labeltype L = FL_NORMAL_LABEL;
 // clang-format off
 const Row kTree[] = {
   // d  kind                  x    y    w    h   label              tooltip                                      type              min     max    step    value slider    box             align            down box     label type  callback
-  {0, "Fl_Double_Window",     0,   0, 586, 552, "Mesh viewer",    nullptr,                                     FL_DOUBLE_WINDOW, N,      N,     N,      N,    N,        FL_FLAT_BOX,     FL_ALIGN_TOP,    FL_NO_BOX,   FL_NO_LABEL, nullptr},
+  {0, "MainWindow",           0,   0, 586, 552, "Mesh viewer",    nullptr,                                     FL_DOUBLE_WINDOW, N,      N,     N,      N,    N,        FL_FLAT_BOX,     FL_ALIGN_TOP,    FL_NO_BOX,   FL_NO_LABEL, nullptr},
   {1, "Fl_Menu_Bar",          0,   0, 115,  30, nullptr,          nullptr,                                     0,                N,      N,     N,      N,    N,        FL_UP_BOX,       FL_ALIGN_CENTER, FL_NO_BOX,   FL_NO_LABEL, nullptr},
   {1, "Fl_Group",             0,  49, 125, 506, "Camera controls", nullptr,                                    0,                N,      N,     N,      N,    N,        FL_ENGRAVED_BOX, FL_ALIGN_TOP,    FL_NO_BOX,   L, nullptr},
   {2, "Fl_Slider",           16,  56,  95,  25, "Zoom",           "Zoom camera in and out",                    FL_HOR_SLIDER,    0.0001, 0.999, 0.01,   0.5,  0.040404, FL_DOWN_BOX,     FL_ALIGN_BOTTOM, FL_NO_BOX,   L, zoomChanged},
@@ -165,7 +165,6 @@ TEST_F(ViewerUITest, WidgetTreeHoldsEveryWidgetInCreationOrder) {
 TEST_F(ViewerUITest, MembersAndCallbacksReachTheUIThroughTheWindowUserData) {
   ViewerUI* ui = builtUI();
   EXPECT_EQ(ui->window->user_data(), ui);
-  EXPECT_EQ(ui->window->resizable(), nullptr) << "no child is resizable";
 
   ASSERT_EQ(ui->window->children(), 4);
   Fl_Widget* menuBar = ui->window->child(0);
