@@ -1,5 +1,5 @@
 // The view's events: mouse presses, drags and releases go to the DUro first,
-// then to picking and moving meshes; keys arrive as shortcuts; the wheel
+// then to picking and moving meshes, and drags of neither move the camera; keys arrive as shortcuts; the wheel
 // zooms; a drop of files reads them.
 
 #include <FL/Fl.H>
@@ -11,6 +11,7 @@
 #include "app/DroppedFiles.h"
 #include "app/KeyCommands.h"
 #include "app/ViewerWindow.h"
+#include "camera/CameraDrags.h"
 
 namespace {
 
@@ -31,6 +32,22 @@ bool ViewerWindow::meshPicked = false;
 Point2 ViewerWindow::pressPoint;
 Point2 ViewerWindow::lastPoint;
 int ViewerWindow::hoverEvents = 0;
+ViewerWindow::CameraDrag ViewerWindow::cameraDrag = ViewerWindow::CameraDrag::kNone;
+bool ViewerWindow::cameraDragged = false;
+
+namespace {
+
+ViewerWindow::CameraDrag cameraDragOfButton(int button, bool shift, bool ctrl) {
+  using Drag = ViewerWindow::CameraDrag;
+  switch (button) {
+    case FL_LEFT_MOUSE: return shift ? Drag::kPan : ctrl ? Drag::kZoom : Drag::kOrbit;
+    case FL_MIDDLE_MOUSE: return Drag::kPan;
+    case FL_RIGHT_MOUSE: return Drag::kZoom;
+    default: return Drag::kNone;
+  }
+}
+
+}  // namespace
 
 Point2 ViewerWindow::normalizedPosition(int x, int y) const {
   return scene.toNormalized(Point2(x, scene.height - y - 1));
@@ -76,8 +93,25 @@ int ViewerWindow::handlePush(int x, int y, bool shift) {
     if (meshPicked) addMarker();
   }
   pressPoint = lastPoint = normalizedPosition(x, y);
+  cameraDragged = false;
+  cameraDrag = duroGrabbed || (meshPicked && flags.moveMesh)
+                   ? CameraDrag::kNone
+                   : cameraDragOfButton(Fl::event_button(), shift, (Fl::event_state() & FL_CTRL) != 0);
   redraw();
   return 1;
+}
+
+void ViewerWindow::dragCamera(const Point2& here) {
+  if (!cameraDragged && length(here - pressPoint) < kClickDistance) return;
+  cameraDragged = true;
+  const Vector2 step = here - lastPoint;
+  lastPoint = here;
+  switch (cameraDrag) {
+    case CameraDrag::kOrbit: orbitByDrag(scene, step); break;
+    case CameraDrag::kPan: panByDrag(scene, step); break;
+    case CameraDrag::kZoom: zoomByDrag(scene, step); break;
+    case CameraDrag::kNone: break;
+  }
 }
 
 int ViewerWindow::handleDrag(int x, int y, bool shift, bool ctrl) {
@@ -93,6 +127,8 @@ int ViewerWindow::handleDrag(int x, int y, bool shift, bool ctrl) {
     else
       scene.moveCurrentMesh(delta);
     lastPoint = here;
+  } else if (cameraDrag != CameraDrag::kNone) {
+    dragCamera(normalizedPosition(x, y));
   }
   redraw();
   return 1;
@@ -101,7 +137,8 @@ int ViewerWindow::handleDrag(int x, int y, bool shift, bool ctrl) {
 int ViewerWindow::handleRelease(int x, int y, bool shift) {
   if (duroGrabbed) {
     scene.duro.release(x, y, shift);
-  } else if (meshPicked && flags.showDUro && length(normalizedPosition(x, y) - pressPoint) < kClickDistance) {
+  } else if (meshPicked && flags.showDUro && !cameraDragged &&
+             length(normalizedPosition(x, y) - pressPoint) < kClickDistance) {
     addMarker();
     if (!flags.centerObject)
       scene.focusOnCurrentMesh();
@@ -112,6 +149,7 @@ int ViewerWindow::handleRelease(int x, int y, bool shift) {
   }
   meshPicked = false;
   duroGrabbed = false;
+  cameraDrag = CameraDrag::kNone;
   redraw();
   return 1;
 }

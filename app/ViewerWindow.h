@@ -120,6 +120,12 @@ class ViewerWindow : public Fl_Gl_Window {
   static Point2 pressPoint;
   static Point2 lastPoint;  // at the last press or mesh-moving drag step
   static int hoverEvents;   // mouse moves since the DUro highlight last changed
+  // What a drag that neither the DUro nor "Move mesh" takes does to the
+  // camera: left orbits, middle or Shift + left pans, right or Ctrl + left
+  // zooms. It starts once the pointer is a click distance from the press.
+  enum class CameraDrag { kNone, kOrbit, kPan, kZoom };
+  static CameraDrag cameraDrag;
+  static bool cameraDragged;  // the drag of the last press moved the camera
 
  protected:
   void draw() override;
@@ -138,6 +144,8 @@ class ViewerWindow : public Fl_Gl_Window {
   void rebuildShadowMap();
   int handlePush(int x, int y, bool shift);
   int handleDrag(int x, int y, bool shift, bool ctrl);
+  // One step of the camera drag the press chose, to the normalised point.
+  void dragCamera(const Point2& here);
   int handleRelease(int x, int y, bool shift);
   int handleMove(int x, int y);
   // The wheel changes the field of view as the "Zoom" slider does, within its
