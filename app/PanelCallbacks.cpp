@@ -8,6 +8,7 @@
 #include "scene/CameraSteps.h"
 #include "app/ViewerUI.h"
 #include "app/ViewerWindow.h"
+#include "app/ZoomScale.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ double valueOf(Fl_Widget* control) { return static_cast<Fl_Valuator*>(control)->
 
 void zoomChanged(Fl_Widget* slider, void*) {
   ViewerWindow* viewer = viewerOf(slider);
-  viewer->scene.setFieldOfView(kPi - valueOf(slider) * kPi);
+  viewer->scene.setFieldOfView(fieldOfViewOfZoom(valueOf(slider)));
   viewer->redraw();
 }
 

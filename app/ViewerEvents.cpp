@@ -1,6 +1,7 @@
 // The view's events: mouse presses, drags and releases go to the DUro first,
-// then to picking and moving meshes, and drags of neither move the camera; keys arrive as shortcuts; the wheel
-// zooms; a drop of files reads them.
+// then to picking and moving meshes, and drags of neither move the camera;
+// keys arrive as shortcuts; the wheel moves the zoom slider; a drop of files
+// reads them.
 
 #include <FL/Fl.H>
 
@@ -11,19 +12,12 @@
 #include "app/DroppedFiles.h"
 #include "app/KeyCommands.h"
 #include "app/ViewerWindow.h"
+#include "app/ZoomScale.h"
 #include "camera/CameraDrags.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 const Rgb kMarkerColor(0, 0, 1);
-
-// The field of view the "Zoom" slider gives at the ends of its range
-// (fov = pi - value * pi, value 0.0001 to 0.999), and the factor of one wheel
-// step, that of the n and p keys.
-constexpr double kNarrowestView = kPi - 0.999 * kPi;
-constexpr double kWidestView = kPi - 0.0001 * kPi;
-constexpr double kWheelZoomFactor = 1.1;
 
 }  // namespace
 
@@ -176,10 +170,9 @@ int ViewerWindow::handleMove(int x, int y) {
 
 int ViewerWindow::handleWheel(int steps) {
   if (steps == 0) return 0;  // a sideways scroll
-  double fov = scene.fieldOfView * std::pow(kWheelZoomFactor, steps);
-  if (fov < kNarrowestView) fov = kNarrowestView;
-  if (fov > kWidestView) fov = kWidestView;
-  scene.setFieldOfView(fov);
+  const double zoom = zoomAfterWheel(scene.fieldOfView, steps);
+  scene.setFieldOfView(fieldOfViewOfZoom(zoom));
+  if (zoomSlider) zoomSlider->value(zoom);
   redraw();
   return 1;
 }

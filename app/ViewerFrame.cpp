@@ -10,6 +10,7 @@
 #include "app/CurveOverlay.h"
 #include "app/DotDrawing.h"
 #include "app/ViewerWindow.h"
+#include "app/ZoomScale.h"
 #include "gl/GLCaps.h"
 #include "io/PngWriter.h"
 #include "scene/PlainFrame.h"
@@ -40,6 +41,8 @@ void ViewerWindow::draw() {
       Fl::add_timeout(0, readStartFiles, this);
     }
   }
+  // Whichever control changed the field of view, the slider shows it.
+  if (zoomSlider) zoomSlider->value(zoomOfFieldOfView(scene.fieldOfView));
   // The second click marker follows the camera.
   if (markers.num() == 2) markers[1].position = scene.lookPoint() + scene.centerOffset();
   // The frame and the light markers and DUro over it are drawn by the code

@@ -14,6 +14,7 @@
 #include "app/MainWindow.h"
 #include "app/PanelCallbacks.h"
 #include "app/ViewerWindow.h"
+#include "app/ZoomScale.h"
 
 namespace {
 
@@ -65,9 +66,9 @@ ViewerUI::ViewerUI() {
   zoomSlider = new Fl_Slider(16, 56, 95, 25, "Zoom");
   zoomSlider->tooltip("Zoom camera in and out");
   zoomSlider->type(FL_HOR_SLIDER);
-  zoomSlider->minimum(0.0001);
-  zoomSlider->maximum(0.999);
-  zoomSlider->step(0.01);
+  zoomSlider->minimum(kZoomMinimum);
+  zoomSlider->maximum(kZoomMaximum);
+  zoomSlider->step(kZoomStep);
   zoomSlider->value(0.5);
   zoomSlider->slider_size(0.040404);
   zoomSlider->callback(zoomChanged);
@@ -134,6 +135,7 @@ ViewerUI::ViewerUI() {
   dotSizePanel->end();
 
   viewer = new ViewerWindow(130, 55, 450, 495);
+  viewer->zoomSlider = zoomSlider;
   window->end();
   window->setGrowingChild(viewer);
 }

@@ -7,6 +7,7 @@
 // events into DUro drags, picking, mesh moves and camera commands.
 
 #include <FL/Fl_Gl_Window.H>
+#include <FL/Fl_Valuator.H>
 
 #include <optional>
 #include <string>
@@ -109,6 +110,9 @@ class ViewerWindow : public Fl_Gl_Window {
   double upDownValue = 0;
   double rotLeftRightValue = 0;
   double dotSize = 1.0;
+  // The "Zoom" slider, which every draw sets to the camera's field of view
+  // (none in a view without the main window's panel).
+  Fl_Valuator* zoomSlider = nullptr;
   // What the title tells of the reads; one read at a time. While a long mesh
   // file is read the pointer is busy.
   ReadingSession reading;
@@ -148,8 +152,7 @@ class ViewerWindow : public Fl_Gl_Window {
   void dragCamera(const Point2& here);
   int handleRelease(int x, int y, bool shift);
   int handleMove(int x, int y);
-  // The wheel changes the field of view as the "Zoom" slider does, within its
-  // range; a step up zooms in.
+  // The wheel moves the "Zoom" slider (zoomAfterWheel); a step up zooms in.
   int handleWheel(int steps);
   // A drop: the files of the dropped text, read as readFiles does.
   int handleDrop(const char* text);
