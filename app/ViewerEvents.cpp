@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/DroppedFiles.h"
+#include "app/HelpWindow.h"
 #include "app/KeyCommands.h"
 #include "app/ViewerWindow.h"
 #include "app/ZoomScale.h"
@@ -64,9 +65,7 @@ int ViewerWindow::handle(int event) {
     case FL_FOCUS:
     case FL_UNFOCUS:
     case FL_KEYDOWN: return 1;
-    case FL_SHORTCUT:
-      redraw();
-      return runKeyCommand(scene, Fl::event_key(), shift, ctrl) ? 1 : 0;
+    case FL_SHORTCUT: return handleShortcut(shift, ctrl);
     case FL_MOUSEWHEEL: return handleWheel(Fl::event_dy());
     // A drag of files: taking the enter, drag and release events asks the
     // toolkit for the dropped text, which arrives as a paste.
@@ -77,6 +76,20 @@ int ViewerWindow::handle(int event) {
     case FL_PASTE: return handleDrop(Fl::event_text());
     default: return Fl_Gl_Window::handle(event);
   }
+}
+
+int ViewerWindow::handleShortcut(bool shift, bool ctrl) {
+  const int key = Fl::event_key();
+  if (key == FL_Home) {
+    centerOnMesh();
+    return 1;
+  }
+  if (key == FL_F + 1 || (Fl::event_text() && Fl::event_text()[0] == '?')) {
+    showHelpWindow();
+    return 1;
+  }
+  redraw();
+  return runKeyCommand(scene, key, shift, ctrl) ? 1 : 0;
 }
 
 int ViewerWindow::handlePush(int x, int y, bool shift) {

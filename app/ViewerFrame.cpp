@@ -36,6 +36,9 @@ void ViewerWindow::draw() {
       reading.forgetShownName();
       updateTitle();
     } else {
+      // Meshes opened without a scene are lit from the eye; a scene among
+      // the files turns the head light off again.
+      setHeadLight(true);
       // Read once the first frame is out, where a long read can show its
       // progress and keep the window answering.
       Fl::add_timeout(0, readStartFiles, this);

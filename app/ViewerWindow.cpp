@@ -13,6 +13,7 @@
 
 #include "app/CurveOverlay.h"
 #include "app/MainMenu.h"
+#include "duro/HeadLight.h"
 #include "io/FileOpening.h"
 #include "utils/Mesh_ViewerMesh.h"
 
@@ -120,6 +121,8 @@ void ViewerWindow::readScene(const char* name) {
   shadowMap.computeSize();
   rebuildShadowMap();
   if (!result->usable) return;
+  headLightIndex_ = -1;
+  flags.headLight = false;
   flags.perVertexColor = false;
   showFlagsInMenu(flags);
   dotSize = 0.01 * scene.sceneExtent.x;
@@ -251,6 +254,20 @@ void ViewerWindow::toggleMipMapping() {
 void ViewerWindow::toggleShadows() {
   toggle(flags.shadows);
   if (flags.shadows) rebuildShadowMap();
+}
+
+void ViewerWindow::setHeadLight(bool on) {
+  if (on && headLightIndex_ < 0) {
+    headLightIndex_ = addHeadLight(scene.lights);
+    if (headLightIndex_ < 0) std::cerr << "No head light: the scene has " << kMostLights << " lights\n";
+  } else if (!on && headLightIndex_ >= 0) {
+    removeLight(scene.lights, headLightIndex_);
+    headLightIndex_ = -1;
+  }
+  flags.headLight = headLightIndex_ >= 0;
+  showFlagsInMenu(flags);
+  if (flags.shadows) rebuildShadowMap();
+  redraw();
 }
 
 void ViewerWindow::showReadFailure(const char* name, const char* reason) {

@@ -83,6 +83,9 @@ class ViewerWindow : public Fl_Gl_Window {
   void toggleMipMapping();
   // Flips shadows; turning them on rebuilds the shadow map's depth images.
   void toggleShadows();
+  // Adds or removes the head light (duro/HeadLight.h) and ticks View > "Head
+  // light". Reading a scene turns it off: the scene brings its own lights.
+  void setHeadLight(bool on);
 
   // The title of the main window (this view's window()) tells of the last
   // read that failed until the next read succeeds; no dialog is shown.
@@ -146,6 +149,9 @@ class ViewerWindow : public Fl_Gl_Window {
   void noteRead(const ReadResult& result);
   // Renders the shadow map's depth images anew with the view's context.
   void rebuildShadowMap();
+  // Home centres the mesh, F1 or "?" opens the help; other keys are the
+  // camera's (runKeyCommand).
+  int handleShortcut(bool shift, bool ctrl);
   int handlePush(int x, int y, bool shift);
   int handleDrag(int x, int y, bool shift, bool ctrl);
   // One step of the camera drag the press chose, to the normalised point.
@@ -170,5 +176,6 @@ class ViewerWindow : public Fl_Gl_Window {
   static void readStartFiles(void* view);
 
   bool drawing_ = false;
-  bool shadowMapStale_ = false;  // the view changed size since the last build
+  bool shadowMapStale_ = false;
+  int headLightIndex_ = -1;  // in scene.lights, while the head light is on  // the view changed size since the last build
 };

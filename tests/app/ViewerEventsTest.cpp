@@ -95,7 +95,7 @@ TEST_F(ViewerKeys, EveryKeyOfTheTableWithEachModifier) {
 
 TEST_F(ViewerKeys, OtherKeysAreLeftToTheOtherWidgets) {
   const Camera before(viewer->scene);
-  for (int key : {int('a'), int('q'), int('s'), int('4'), int('0'), int(FL_Left), int(FL_Up), int(FL_Home), int(FL_Page_Up), FL_F + 1,
+  for (int key : {int('a'), int('q'), int('s'), int('4'), int('0'), int(FL_Left), int(FL_Up), int(FL_Page_Up), FL_F + 2,
                   int(FL_Escape)})
     for (int state : {0, int(FL_SHIFT), int(FL_CTRL)}) EXPECT_EQ(shortcut(key, state), 0) << key << " " << state;
   expectSameCamera(viewer->scene, before);

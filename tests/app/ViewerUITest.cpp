@@ -222,7 +222,7 @@ TEST(MainMenuTable, ItemsShortcutsTicksAndCommandsMatchTheRenderFlags) {
     Fl_Callback* command;
   } expected[] = {
       {"File IO", 0, FL_SUBMENU, nullptr},
-      {"Read mesh", 0, 0, readMeshCommand},
+      {"Read mesh", FL_CTRL + 'o', 0, readMeshCommand},
       {"Read mesh texture", 'm', 0, readMeshTextureCommand},
       {"Read Inventor", 0, 0, readInventorCommand},
       {"Read adtl. mesh", 0, 0, readAdditionalMeshCommand},
@@ -231,8 +231,8 @@ TEST(MainMenuTable, ItemsShortcutsTicksAndCommandsMatchTheRenderFlags) {
       {"Read curve", 0, 0, readCurveCommand},
       {"Re-read curve", 0, 0, rereadCurveCommand},
       {"Read scene", 0, 0, readSceneCommand},
-      {"Write scene", 0, 0, writeSceneCommand},
-      {"Save picture", 0, 0, savePictureCommand},
+      {"Write scene", FL_CTRL + 's', 0, writeSceneCommand},
+      {"Save picture", FL_CTRL + FL_SHIFT + 's', 0, savePictureCommand},
       {nullptr, 0, 0, nullptr},
       {"View", 0, FL_SUBMENU, nullptr},
       {"Flat shading", 'f', 0, flatShadingCommand},
@@ -251,6 +251,7 @@ TEST(MainMenuTable, ItemsShortcutsTicksAndCommandsMatchTheRenderFlags) {
       {"shadows", 0, tick(flags.shadows), shadowsCommand},
       {"Use lighting", 's', tick(flags.useLighting), toggleFlagCommand<&RenderFlags::useLighting>},
       {"Alpha blend", 's', tick(flags.alphaBlend), toggleFlagCommand<&RenderFlags::alphaBlend>},
+      {"Head light", 0, tick(flags.headLight), headLightCommand},
       {nullptr, 0, 0, nullptr},
       {nullptr, 0, 0, nullptr},
   };
