@@ -5,10 +5,12 @@
 #include <FL/Fl.H>
 #include <FL/gl.h>
 
+#include <string>
 #include <vector>
 
 #include "app/CurveOverlay.h"
 #include "app/DotDrawing.h"
+#include "app/MeshCounts.h"
 #include "app/ViewerWindow.h"
 #include "app/ZoomScale.h"
 #include "gl/GLCaps.h"
@@ -46,6 +48,10 @@ void ViewerWindow::draw() {
   }
   // Whichever control changed the field of view, the slider shows it.
   if (zoomSlider) zoomSlider->value(zoomOfFieldOfView(scene.fieldOfView));
+  if (countsBox) {
+    const std::string counts = meshCountsText(drawnMeshCounts(scene));
+    if (counts != (countsBox->label() ? countsBox->label() : "")) countsBox->copy_label(counts.c_str());
+  }
   // The second click marker follows the camera.
   if (markers.num() == 2) markers[1].position = scene.lookPoint() + scene.centerOffset();
   // The frame and the light markers and DUro over it are drawn by the code

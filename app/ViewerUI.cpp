@@ -1,6 +1,7 @@
 #include "app/ViewerUI.h"
 
 #include <FL/Fl_Adjuster.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Dial.H>
@@ -132,10 +133,15 @@ ViewerUI::ViewerUI() {
                                 dotSizeChanged);
   dotSizeAdjuster->step(0.001);
   newCheckButton(284, 6, 25, 25, "Show offsets", 0, showOffsetsToggled);
+  // The counts of what the view draws, in the panel's free right end.
+  Fl_Box* countsBox = new Fl_Box(400, 4, 176, 38);
+  countsBox->align(FL_ALIGN_RIGHT | FL_ALIGN_INSIDE);
+  countsBox->labelsize(11);
   dotSizePanel->end();
 
   viewer = new ViewerWindow(130, 55, 450, 495);
   viewer->zoomSlider = zoomSlider;
+  viewer->countsBox = countsBox;
   window->end();
   window->setGrowingChild(viewer);
 }

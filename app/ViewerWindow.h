@@ -116,6 +116,8 @@ class ViewerWindow : public Fl_Gl_Window {
   // The "Zoom" slider, which every draw sets to the camera's field of view
   // (none in a view without the main window's panel).
   Fl_Valuator* zoomSlider = nullptr;
+  // The box that every draw labels with the vertices and faces drawn.
+  Fl_Widget* countsBox = nullptr;
   // What the title tells of the reads; one read at a time. While a long mesh
   // file is read the pointer is busy.
   ReadingSession reading;

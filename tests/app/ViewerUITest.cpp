@@ -78,6 +78,7 @@ struct Row {
 
 const double N = std::nan("");
 constexpr Fl_Align kLeftInside = FL_ALIGN_LEFT | FL_ALIGN_INSIDE;
+constexpr Fl_Align kRightInside = FL_ALIGN_RIGHT | FL_ALIGN_INSIDE;
 constexpr Fl_Labeltype L = FL_NORMAL_LABEL;
 
 // clang-format off
@@ -105,6 +106,7 @@ const Row kTree[] = {
   {1, "Fl_Group",           130,   0, 450,  45, "Dot size",       "Change dot size",                           0,                N,      N,     N,      N,    N,        FL_ENGRAVED_BOX, kLeftInside,     FL_NO_BOX,   L, nullptr},
   {2, "Fl_Adjuster",        195,   7,  85,  20, nullptr,          "Change dot size",                           0,                1e-05,  100,   0.001,  0.1,  N,        FL_UP_BOX,       FL_ALIGN_BOTTOM, FL_NO_BOX,   L, dotSizeChanged},
   {2, "Fl_Check_Button",    284,   6,  25,  25, "Show offsets",   nullptr,                                     FL_TOGGLE_BUTTON, N,      N,     N,      0,    N,        FL_NO_BOX,       kLeftInside,     FL_DOWN_BOX, L, showOffsetsToggled},
+  {2, "Fl_Box",             400,   4, 176,  38, nullptr,          nullptr,                                     0,                N,      N,     N,      N,    N,        FL_NO_BOX,       kRightInside,    FL_NO_BOX,   L, nullptr},
   {1, "ViewerWindow",       130,  55, 450, 495, nullptr,          nullptr,                                     FL_WINDOW,        N,      N,     N,      N,    N,        FL_NO_BOX,       FL_ALIGN_TOP,    FL_NO_BOX,   FL_NO_LABEL, nullptr},
 };
 // clang-format on
