@@ -89,7 +89,9 @@ int ViewerWindow::handleShortcut(bool shift, bool ctrl) {
     return 1;
   }
   redraw();
-  return runKeyCommand(scene, key, shift, ctrl) ? 1 : 0;
+  if (!runKeyCommand(scene, key, shift, ctrl)) return 0;
+  noteMotion();
+  return 1;
 }
 
 int ViewerWindow::handlePush(int x, int y, bool shift) {
@@ -137,6 +139,7 @@ int ViewerWindow::handleDrag(int x, int y, bool shift, bool ctrl) {
   } else if (cameraDrag != CameraDrag::kNone) {
     dragCamera(normalizedPosition(x, y));
   }
+  noteMotion();
   redraw();
   return 1;
 }
@@ -186,6 +189,7 @@ int ViewerWindow::handleWheel(int steps) {
   const double zoom = zoomAfterWheel(scene.fieldOfView, steps);
   scene.setFieldOfView(fieldOfViewOfZoom(zoom));
   if (zoomSlider) zoomSlider->value(zoom);
+  noteMotion();
   redraw();
   return 1;
 }

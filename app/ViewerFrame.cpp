@@ -5,6 +5,7 @@
 #include <FL/Fl.H>
 #include <FL/gl.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,21 @@
 #include "scene/PlainFrame.h"
 
 bool ViewerWindow::firstDrawDone = false;
+double ViewerWindow::slowFrameMs = 40;
+double ViewerWindow::stillDelay = 0.3;
+
+void ViewerWindow::noteMotion() {
+  if (fullFrameMs_ <= slowFrameMs || scene.reducedMeshes.empty()) return;
+  scene.drawReduced = true;
+  Fl::remove_timeout(endMotion, this);
+  Fl::add_timeout(stillDelay, endMotion, this);
+}
+
+void ViewerWindow::endMotion(void* view) {
+  ViewerWindow* viewer = static_cast<ViewerWindow*>(view);
+  viewer->scene.drawReduced = false;
+  viewer->redraw();
+}
 
 void ViewerWindow::readStartFiles(void* view) {
   ViewerWindow* viewer = static_cast<ViewerWindow*>(view);
@@ -56,6 +72,7 @@ void ViewerWindow::draw() {
   if (markers.num() == 2) markers[1].position = scene.lookPoint() + scene.centerOffset();
   // The frame and the light markers and DUro over it are drawn by the code
   // meshtool render uses; the dots and curves go between them.
+  const auto start = std::chrono::steady_clock::now();
   if (flags.shadows && shadowMapStale_) {
     shadowMap.build();
     shadowMapStale_ = false;
@@ -66,6 +83,11 @@ void ViewerWindow::draw() {
     drawPlainFrame(scene, flags);
   drawOverlays();
   drawFrameOverlays(scene, flags);
+  if (!scene.drawReduced) {
+    // Timed to the end of the drawing, which a software driver does here.
+    glFinish();
+    fullFrameMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
   drawing_ = false;
 }
 
@@ -86,7 +108,11 @@ std::vector<unsigned char> ViewerWindow::renderedPixels() {
   std::vector<unsigned char> rgb;
   if (!shown() || reading.reading()) return rgb;
   make_current();
+  // Pictures are of the full meshes, even while they move.
+  const bool reduced = scene.drawReduced;
+  scene.drawReduced = false;
   draw();
+  scene.drawReduced = reduced;
   glFinish();
   const int width = w(), height = h();
   std::vector<unsigned char> rgba(std::size_t(width) * std::size_t(height) * 4);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <unordered_set>
 
 #include "app/CurveOverlay.h"
 #include "app/MainMenu.h"
@@ -74,6 +75,17 @@ std::optional<ReadResult> ViewerWindow::runRead(const char* name, Read read) {
   makeContextCurrent();
   const ReadResult result = read();
   scene.readProgress = nullptr;
+  // The reduced copies of large meshes are made while the pointer is busy;
+  // those of meshes the read replaced go.
+  if (result.usable) {
+    std::unordered_set<const ViewerMesh*> meshes;
+    for (const MeshRecord& r : scene.records) {
+      if (!r.mesh) continue;
+      meshes.insert(r.mesh);
+      if (!scene.reducedMeshes.find(*r.mesh)) scene.reducedMeshes.build(*r.mesh);
+    }
+    scene.reducedMeshes.keepOnly(meshes);
+  }
   if (reading.end(result)) {
     if (Fl_Window* top = top_window()) top->cursor(FL_CURSOR_DEFAULT);
   }

@@ -83,6 +83,15 @@ class ViewerWindow : public Fl_Gl_Window {
   void toggleMipMapping();
   // Flips shadows; turning them on rebuilds the shadow map's depth images.
   void toggleShadows();
+  // Motion of the camera or a mesh: while full frames take longer than
+  // slowFrameMs, the meshes with a reduced copy are drawn from it until
+  // stillDelay seconds after the last motion, when the full frame returns.
+  void noteMotion();
+  static double slowFrameMs;
+  static double stillDelay;
+  // The last full frame's time, in milliseconds.
+  double fullFrameMs() const { return fullFrameMs_; }
+
   // Adds or removes the head light (duro/HeadLight.h) and ticks View > "Head
   // light". Reading a scene turns it off: the scene brings its own lights.
   void setHeadLight(bool on);
@@ -179,5 +188,7 @@ class ViewerWindow : public Fl_Gl_Window {
 
   bool drawing_ = false;
   bool shadowMapStale_ = false;
+  double fullFrameMs_ = 0;
+  static void endMotion(void* view);
   int headLightIndex_ = -1;  // in scene.lights, while the head light is on  // the view changed size since the last build
 };

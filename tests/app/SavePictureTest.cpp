@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ReadPng.h"
+#include "ViewPixels.h"
 #include "SharedUI.h"
 #include "TinyScene.h"
 #include "app/MenuCommands.h"
@@ -30,21 +31,6 @@ char* answeringChooser(const char* prompt, const char* pattern, const char* star
   static char name[1024];
   std::snprintf(name, sizeof name, "%s", answer.c_str());
   return name;
-}
-
-// The pixels the X server shows for the view, RGB rows top first.
-std::vector<unsigned char> shownPixels(Fl_Window* view) {
-  std::vector<unsigned char> rgb;
-  XImage* image = XGetImage(fl_display, fl_xid(view), 0, 0, unsigned(view->w()), unsigned(view->h()), AllPlanes,
-                            ZPixmap);
-  if (!image) return rgb;
-  for (int y = 0; y < view->h(); ++y)
-    for (int x = 0; x < view->w(); ++x) {
-      unsigned long p = XGetPixel(image, x, y);
-      rgb.insert(rgb.end(), {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p});
-    }
-  XDestroyImage(image);
-  return rgb;
 }
 
 class SavePicture : public ViewerFixture {
