@@ -87,6 +87,10 @@ void ViewerWindow::draw() {
     // Timed to the end of the drawing, which a software driver does here.
     glFinish();
     fullFrameMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (busyUntilFullFrame_) {
+      busyUntilFullFrame_ = false;
+      if (Fl_Window* top = top_window()) top->cursor(FL_CURSOR_DEFAULT);
+    }
   }
   drawing_ = false;
 }

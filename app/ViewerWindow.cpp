@@ -77,16 +77,29 @@ std::optional<ReadResult> ViewerWindow::runRead(const char* name, Read read) {
   scene.readProgress = nullptr;
   // The reduced copies of large meshes are made while the pointer is busy;
   // those of meshes the read replaced go.
+  bool built = false;
   if (result.usable) {
     std::unordered_set<const ViewerMesh*> meshes;
     for (const MeshRecord& r : scene.records) {
       if (!r.mesh) continue;
       meshes.insert(r.mesh);
-      if (!scene.reducedMeshes.find(*r.mesh)) scene.reducedMeshes.build(*r.mesh);
+      if (scene.reducedMeshes.find(*r.mesh)) continue;
+      scene.reducedMeshes.build(*r.mesh);
+      built = built || scene.reducedMeshes.find(*r.mesh);
     }
     scene.reducedMeshes.keepOnly(meshes);
   }
-  if (reading.end(result)) {
+  const bool progressShown = reading.end(result);
+  if (built) {
+    // The first frame shows the copies at once; the full frame, whose first
+    // drawing records the large meshes, follows, the pointer busy until it
+    // is out.
+    scene.drawReduced = true;
+    busyUntilFullFrame_ = true;
+    if (Fl_Window* top = top_window()) top->cursor(FL_CURSOR_WAIT);
+    Fl::remove_timeout(endMotion, this);
+    Fl::add_timeout(stillDelay, endMotion, this);
+  } else if (progressShown) {
     if (Fl_Window* top = top_window()) top->cursor(FL_CURSOR_DEFAULT);
   }
   updateTitle();

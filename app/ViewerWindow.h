@@ -189,6 +189,7 @@ class ViewerWindow : public Fl_Gl_Window {
   bool drawing_ = false;
   bool shadowMapStale_ = false;
   double fullFrameMs_ = 0;
+  bool busyUntilFullFrame_ = false;  // the pointer waits for the next full frame
   static void endMotion(void* view);
   int headLightIndex_ = -1;  // in scene.lights, while the head light is on  // the view changed size since the last build
 };

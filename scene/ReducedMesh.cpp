@@ -10,6 +10,9 @@ namespace {
 
 // How far, relative to the mesh's size, the shape-keeping pass may stray.
 constexpr float kShapeError = 0.02f;
+// Beyond this many times the target the shape-keeping pass takes seconds
+// (3.6 s for 4 M triangles, against 0.66 s): the sloppy pass alone is used.
+constexpr std::size_t kShapeKeepingMostTimesTarget = 4;
 
 }  // namespace
 
@@ -44,12 +47,15 @@ bool ReducedMesh::build(const Mesh& mesh, std::size_t targetTriangles) {
   std::size_t count = triangles.size();
   const std::size_t targetIndices = targetTriangles * 3;
   if (count > targetIndices) {
-    count = meshopt_simplify(kept.data(), triangles.data(), triangles.size(), allPositions.data(), vertices.size(),
-                             3 * sizeof(float), targetIndices, kShapeError, 0, nullptr);
+    if (count <= kShapeKeepingMostTimesTarget * targetIndices) {
+      count = meshopt_simplify(kept.data(), triangles.data(), triangles.size(), allPositions.data(),
+                               vertices.size(), 3 * sizeof(float), targetIndices, kShapeError, 0, nullptr);
+      triangles.assign(kept.begin(), kept.begin() + std::ptrdiff_t(count));
+    }
     // The shape-keeping pass stops where the error bound holds it; the
     // sloppy pass reaches any count.
     if (count > targetIndices)
-      count = meshopt_simplifySloppy(kept.data(), kept.data(), count, allPositions.data(), vertices.size(),
+      count = meshopt_simplifySloppy(kept.data(), triangles.data(), count, allPositions.data(), vertices.size(),
                                      3 * sizeof(float), targetIndices, 1.0f, nullptr);
     kept.resize(count);
   } else {

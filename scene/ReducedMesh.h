@@ -14,7 +14,8 @@ class ReducedMesh {
  public:
   // Triangulates the mesh's faces (fans) and simplifies them to at most
   // targetTriangles, keeping the shape as far as the simplifier can, and
-  // sloppily when that is not enough. False, and nothing kept, for a mesh
+  // sloppily when that is not enough or the mesh has more than four times
+  // the target (the shape-keeping pass would take seconds). False, and nothing kept, for a mesh
   // without faces.
   bool build(const Mesh& mesh, std::size_t targetTriangles);
   void clear();

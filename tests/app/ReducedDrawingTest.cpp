@@ -71,6 +71,8 @@ TEST_F(ReducedDrawing, ADragDrawsTheReducedCopyAndTheStillFrameIsTheFullOne) {
   const ReducedMesh* reduced = viewer->scene.reducedMeshes.find(*viewer->scene.records[0].mesh);
   ASSERT_NE(reduced, nullptr) << "built after the read";
   EXPECT_LE(reduced->triangleCount(), 300u);
+  EXPECT_TRUE(viewer->scene.drawReduced) << "the first frame after the read shows the copy";
+  waitUntilStill();
   viewer->centerOnMesh();
   ViewerWindow::slowFrameMs = -1;  // every full frame counts as slow
   shownNow();
@@ -94,6 +96,7 @@ TEST_F(ReducedDrawing, ADragDrawsTheReducedCopyAndTheStillFrameIsTheFullOne) {
 TEST_F(ReducedDrawing, FastFramesAndSmallMeshesStayFullWhileMoving) {
   // Fast frames: the default budget is far above the bunny's frame.
   viewer->readMesh(kBunny, false);
+  waitUntilStill();
   shownNow();
   ASSERT_LT(viewer->fullFrameMs(), 40);
   for (int key : {'j', 'k'}) shortcut(key);
@@ -103,6 +106,7 @@ TEST_F(ReducedDrawing, FastFramesAndSmallMeshesStayFullWhileMoving) {
   ReducedMeshes::largeFaces = 1000000;
   viewer->readMesh(kBunny, false);
   EXPECT_TRUE(viewer->scene.reducedMeshes.empty());
+  EXPECT_FALSE(viewer->scene.drawReduced) << "no copy to show first";
   ViewerWindow::slowFrameMs = -1;
   shownNow();
   Fl::e_dy = -1;
@@ -113,6 +117,7 @@ TEST_F(ReducedDrawing, FastFramesAndSmallMeshesStayFullWhileMoving) {
   // Both: the wheel and the keys count as motion.
   ReducedMeshes::largeFaces = 1000;
   viewer->readMesh(kBunny, false);
+  waitUntilStill();
   mouse(FL_MOUSEWHEEL, 100, 100);
   EXPECT_TRUE(viewer->scene.drawReduced);
   waitUntilStill();
