@@ -15,7 +15,7 @@ static constexpr int kToggleOff = FL_MENU_TOGGLE;
 
 Fl_Menu_Item mainMenu[] = {
     ITEM("File IO", 0, nullptr, FL_SUBMENU),
-    ITEM("Read mesh", 0, readMeshCommand, 0),
+    ITEM("Read mesh", FL_CTRL + 'o', readMeshCommand, 0),
     ITEM("Read mesh texture", 'm', readMeshTextureCommand, 0),
     ITEM("Read Inventor", 0, readInventorCommand, 0),
     ITEM("Read adtl. mesh", 0, readAdditionalMeshCommand, 0),
@@ -24,8 +24,8 @@ Fl_Menu_Item mainMenu[] = {
     ITEM("Read curve", 0, readCurveCommand, 0),
     ITEM("Re-read curve", 0, rereadCurveCommand, 0),
     ITEM("Read scene", 0, readSceneCommand, 0),
-    ITEM("Write scene", 0, writeSceneCommand, 0),
-    ITEM("Save picture", 0, savePictureCommand, 0),
+    ITEM("Write scene", FL_CTRL + 's', writeSceneCommand, 0),
+    ITEM("Save picture", FL_CTRL + FL_SHIFT + 's', savePictureCommand, 0),
     END_OF_MENU,
     ITEM("View", 0, nullptr, FL_SUBMENU),
     ITEM("Flat shading", 'f', flatShadingCommand, 0),
@@ -45,6 +45,7 @@ Fl_Menu_Item mainMenu[] = {
     ITEM("shadows", 0, shadowsCommand, kToggleOff),
     TOGGLE("Use lighting", 's', useLighting, kToggleOn),
     TOGGLE("Alpha blend", 's', alphaBlend, kToggleOff),
+    ITEM("Head light", 0, headLightCommand, kToggleOff),
     END_OF_MENU,
     END_OF_MENU,
 };
@@ -64,6 +65,7 @@ const CheckItem kCheckItems[] = {
     CHECK_ITEM(showLights),    CHECK_ITEM(useLighting),    CHECK_ITEM(alphaBlend),
     {mipMappingCommand, &RenderFlags::mipMapping},
     {shadowsCommand, &RenderFlags::shadows},
+    {headLightCommand, &RenderFlags::headLight},
 };
 #undef CHECK_ITEM
 

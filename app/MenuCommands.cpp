@@ -125,6 +125,11 @@ void shadowsCommand(Fl_Widget* menuBar, void*) {
   viewer->redraw();
 }
 
+void headLightCommand(Fl_Widget* menuBar, void*) {
+  ViewerWindow* viewer = viewerOf(menuBar);
+  viewer->setHeadLight(!viewer->flags.headLight);
+}
+
 void toggleRenderFlag(Fl_Widget* menuBar, bool RenderFlags::*member) {
   ViewerWindow* viewer = viewerOf(menuBar);
   toggle(viewer->flags.*member);

@@ -36,6 +36,7 @@ void flatShadingCommand(Fl_Widget* menuBar, void*);
 void smoothShadingCommand(Fl_Widget* menuBar, void*);
 void mipMappingCommand(Fl_Widget* menuBar, void*);
 void shadowsCommand(Fl_Widget* menuBar, void*);
+void headLightCommand(Fl_Widget* menuBar, void*);
 // Flips one render flag of the view and redraws it.
 void toggleRenderFlag(Fl_Widget* menuBar, bool RenderFlags::*member);
 template <bool RenderFlags::*member>

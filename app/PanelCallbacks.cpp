@@ -8,6 +8,7 @@
 #include "scene/CameraSteps.h"
 #include "app/ViewerUI.h"
 #include "app/ViewerWindow.h"
+#include "app/ZoomScale.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ double valueOf(Fl_Widget* control) { return static_cast<Fl_Valuator*>(control)->
 
 void zoomChanged(Fl_Widget* slider, void*) {
   ViewerWindow* viewer = viewerOf(slider);
-  viewer->scene.setFieldOfView(kPi - valueOf(slider) * kPi);
+  viewer->scene.setFieldOfView(fieldOfViewOfZoom(valueOf(slider)));
+  viewer->noteMotion();
   viewer->redraw();
 }
 
@@ -34,6 +36,7 @@ void rotationAmountChanged(Fl_Widget* roller, void*) {
 void spinChanged(Fl_Widget* dial, void*) {
   ViewerWindow* viewer = viewerOf(dial);
   viewer->spin(valueOf(dial) * 2 * kPi);
+  viewer->noteMotion();
   viewer->redraw();
 }
 
@@ -41,6 +44,7 @@ void spinChanged(Fl_Widget* dial, void*) {
 void moveHorizontalChanged(Fl_Widget* adjuster, void*) {
   ViewerWindow* viewer = viewerOf(adjuster);
   viewer->scene.moveRight(valueOf(adjuster));
+  viewer->noteMotion();
   viewer->redraw();
 }
 
@@ -48,12 +52,14 @@ void moveVerticalChanged(Fl_Widget* adjuster, void*) {
   ViewerWindow* viewer = viewerOf(adjuster);
   const Point3 eye = viewer->scene.position();
   viewer->scene.moveTo(Point3(eye.x, valueOf(adjuster), eye.z));
+  viewer->noteMotion();
   viewer->redraw();
 }
 
 void inOutChanged(Fl_Widget* adjuster, void*) {
   ViewerWindow* viewer = viewerOf(adjuster);
   viewer->scene.moveBack(valueOf(adjuster));
+  viewer->noteMotion();
   viewer->redraw();
 }
 
@@ -71,12 +77,14 @@ void resetPressed(Fl_Widget* button, void*) {
 void upDownChanged(Fl_Widget* roller, void*) {
   ViewerWindow* viewer = viewerOf(roller);
   viewer->rotateUpDown(valueOf(roller));
+  viewer->noteMotion();
   viewer->redraw();
 }
 
 void rotateLeftRightChanged(Fl_Widget* roller, void*) {
   ViewerWindow* viewer = viewerOf(roller);
   viewer->rotateLeftRight(valueOf(roller));
+  viewer->noteMotion();
   viewer->redraw();
 }
 

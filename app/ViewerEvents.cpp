@@ -1,6 +1,7 @@
 // The view's events: mouse presses, drags and releases go to the DUro first,
-// then to picking and moving meshes; keys arrive as shortcuts; the wheel
-// zooms; a drop of files reads them.
+// then to picking and moving meshes, and drags of neither move the camera;
+// keys arrive as shortcuts; the wheel moves the zoom slider; a drop of files
+// reads them.
 
 #include <FL/Fl.H>
 
@@ -9,20 +10,15 @@
 #include <vector>
 
 #include "app/DroppedFiles.h"
+#include "app/HelpWindow.h"
 #include "app/KeyCommands.h"
 #include "app/ViewerWindow.h"
+#include "app/ZoomScale.h"
+#include "camera/CameraDrags.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 const Rgb kMarkerColor(0, 0, 1);
-
-// The field of view the "Zoom" slider gives at the ends of its range
-// (fov = pi - value * pi, value 0.0001 to 0.999), and the factor of one wheel
-// step, that of the n and p keys.
-constexpr double kNarrowestView = kPi - 0.999 * kPi;
-constexpr double kWidestView = kPi - 0.0001 * kPi;
-constexpr double kWheelZoomFactor = 1.1;
 
 }  // namespace
 
@@ -31,6 +27,22 @@ bool ViewerWindow::meshPicked = false;
 Point2 ViewerWindow::pressPoint;
 Point2 ViewerWindow::lastPoint;
 int ViewerWindow::hoverEvents = 0;
+ViewerWindow::CameraDrag ViewerWindow::cameraDrag = ViewerWindow::CameraDrag::kNone;
+bool ViewerWindow::cameraDragged = false;
+
+namespace {
+
+ViewerWindow::CameraDrag cameraDragOfButton(int button, bool shift, bool ctrl) {
+  using Drag = ViewerWindow::CameraDrag;
+  switch (button) {
+    case FL_LEFT_MOUSE: return shift ? Drag::kPan : ctrl ? Drag::kZoom : Drag::kOrbit;
+    case FL_MIDDLE_MOUSE: return Drag::kPan;
+    case FL_RIGHT_MOUSE: return Drag::kZoom;
+    default: return Drag::kNone;
+  }
+}
+
+}  // namespace
 
 Point2 ViewerWindow::normalizedPosition(int x, int y) const {
   return scene.toNormalized(Point2(x, scene.height - y - 1));
@@ -53,9 +65,7 @@ int ViewerWindow::handle(int event) {
     case FL_FOCUS:
     case FL_UNFOCUS:
     case FL_KEYDOWN: return 1;
-    case FL_SHORTCUT:
-      redraw();
-      return runKeyCommand(scene, Fl::event_key(), shift, ctrl) ? 1 : 0;
+    case FL_SHORTCUT: return handleShortcut(shift, ctrl);
     case FL_MOUSEWHEEL: return handleWheel(Fl::event_dy());
     // A drag of files: taking the enter, drag and release events asks the
     // toolkit for the dropped text, which arrives as a paste.
@@ -68,6 +78,22 @@ int ViewerWindow::handle(int event) {
   }
 }
 
+int ViewerWindow::handleShortcut(bool shift, bool ctrl) {
+  const int key = Fl::event_key();
+  if (key == FL_Home) {
+    centerOnMesh();
+    return 1;
+  }
+  if (key == FL_F + 1 || (Fl::event_text() && Fl::event_text()[0] == '?')) {
+    showHelpWindow();
+    return 1;
+  }
+  redraw();
+  if (!runKeyCommand(scene, key, shift, ctrl)) return 0;
+  noteMotion();
+  return 1;
+}
+
 int ViewerWindow::handlePush(int x, int y, bool shift) {
   duroGrabbed = flags.showDUro && scene.duro.press(x, y, shift);
   if (!duroGrabbed) {
@@ -76,8 +102,25 @@ int ViewerWindow::handlePush(int x, int y, bool shift) {
     if (meshPicked) addMarker();
   }
   pressPoint = lastPoint = normalizedPosition(x, y);
+  cameraDragged = false;
+  cameraDrag = duroGrabbed || (meshPicked && flags.moveMesh)
+                   ? CameraDrag::kNone
+                   : cameraDragOfButton(Fl::event_button(), shift, (Fl::event_state() & FL_CTRL) != 0);
   redraw();
   return 1;
+}
+
+void ViewerWindow::dragCamera(const Point2& here) {
+  if (!cameraDragged && length(here - pressPoint) < kClickDistance) return;
+  cameraDragged = true;
+  const Vector2 step = here - lastPoint;
+  lastPoint = here;
+  switch (cameraDrag) {
+    case CameraDrag::kOrbit: orbitByDrag(scene, step); break;
+    case CameraDrag::kPan: panByDrag(scene, step); break;
+    case CameraDrag::kZoom: zoomByDrag(scene, step); break;
+    case CameraDrag::kNone: break;
+  }
 }
 
 int ViewerWindow::handleDrag(int x, int y, bool shift, bool ctrl) {
@@ -93,7 +136,10 @@ int ViewerWindow::handleDrag(int x, int y, bool shift, bool ctrl) {
     else
       scene.moveCurrentMesh(delta);
     lastPoint = here;
+  } else if (cameraDrag != CameraDrag::kNone) {
+    dragCamera(normalizedPosition(x, y));
   }
+  noteMotion();
   redraw();
   return 1;
 }
@@ -101,7 +147,8 @@ int ViewerWindow::handleDrag(int x, int y, bool shift, bool ctrl) {
 int ViewerWindow::handleRelease(int x, int y, bool shift) {
   if (duroGrabbed) {
     scene.duro.release(x, y, shift);
-  } else if (meshPicked && flags.showDUro && length(normalizedPosition(x, y) - pressPoint) < kClickDistance) {
+  } else if (meshPicked && flags.showDUro && !cameraDragged &&
+             length(normalizedPosition(x, y) - pressPoint) < kClickDistance) {
     addMarker();
     if (!flags.centerObject)
       scene.focusOnCurrentMesh();
@@ -112,6 +159,7 @@ int ViewerWindow::handleRelease(int x, int y, bool shift) {
   }
   meshPicked = false;
   duroGrabbed = false;
+  cameraDrag = CameraDrag::kNone;
   redraw();
   return 1;
 }
@@ -138,10 +186,10 @@ int ViewerWindow::handleMove(int x, int y) {
 
 int ViewerWindow::handleWheel(int steps) {
   if (steps == 0) return 0;  // a sideways scroll
-  double fov = scene.fieldOfView * std::pow(kWheelZoomFactor, steps);
-  if (fov < kNarrowestView) fov = kNarrowestView;
-  if (fov > kWidestView) fov = kWidestView;
-  scene.setFieldOfView(fov);
+  const double zoom = zoomAfterWheel(scene.fieldOfView, steps);
+  scene.setFieldOfView(fieldOfViewOfZoom(zoom));
+  if (zoomSlider) zoomSlider->value(zoom);
+  noteMotion();
   redraw();
   return 1;
 }

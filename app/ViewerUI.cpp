@@ -1,6 +1,7 @@
 #include "app/ViewerUI.h"
 
 #include <FL/Fl_Adjuster.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Dial.H>
@@ -11,8 +12,10 @@
 #include <FL/Fl_Slider.H>
 
 #include "app/MainMenu.h"
+#include "app/MainWindow.h"
 #include "app/PanelCallbacks.h"
 #include "app/ViewerWindow.h"
+#include "app/ZoomScale.h"
 
 namespace {
 
@@ -51,7 +54,7 @@ void newCheckButton(int x, int y, int w, int h, const char* label, int value, Fl
 }  // namespace
 
 ViewerUI::ViewerUI() {
-  window = new Fl_Double_Window(586, 552, "Mesh viewer");
+  window = new MainWindow(MainWindow::kWidth, MainWindow::kHeight, "Mesh viewer");
   window->user_data(this);
 
   Fl_Menu_Bar* menuBar = new Fl_Menu_Bar(0, 0, 115, 30);
@@ -64,9 +67,9 @@ ViewerUI::ViewerUI() {
   zoomSlider = new Fl_Slider(16, 56, 95, 25, "Zoom");
   zoomSlider->tooltip("Zoom camera in and out");
   zoomSlider->type(FL_HOR_SLIDER);
-  zoomSlider->minimum(0.0001);
-  zoomSlider->maximum(0.999);
-  zoomSlider->step(0.01);
+  zoomSlider->minimum(kZoomMinimum);
+  zoomSlider->maximum(kZoomMaximum);
+  zoomSlider->step(kZoomStep);
   zoomSlider->value(0.5);
   zoomSlider->slider_size(0.040404);
   zoomSlider->callback(zoomChanged);
@@ -130,10 +133,17 @@ ViewerUI::ViewerUI() {
                                 dotSizeChanged);
   dotSizeAdjuster->step(0.001);
   newCheckButton(284, 6, 25, 25, "Show offsets", 0, showOffsetsToggled);
+  // The counts of what the view draws, in the panel's free right end.
+  Fl_Box* countsBox = new Fl_Box(400, 4, 176, 38);
+  countsBox->align(FL_ALIGN_RIGHT | FL_ALIGN_INSIDE);
+  countsBox->labelsize(11);
   dotSizePanel->end();
 
   viewer = new ViewerWindow(130, 55, 450, 495);
+  viewer->zoomSlider = zoomSlider;
+  viewer->countsBox = countsBox;
   window->end();
+  window->setGrowingChild(viewer);
 }
 
 ViewerUI* viewerUIOfPanelControl(const Fl_Widget* control) {

@@ -3,9 +3,10 @@
 // start-up and kept for the whole run. The window's user data is this object,
 // so every callback can find it from the widget it receives.
 
+#include "app/MainWindow.h"
+
 class Fl_Adjuster;
 class Fl_Dial;
-class Fl_Double_Window;
 class Fl_Roller;
 class Fl_Slider;
 class Fl_Widget;
@@ -17,7 +18,7 @@ class ViewerUI {
   // Nothing is shown.
   ViewerUI();
 
-  Fl_Double_Window* window;
+  MainWindow* window;
   Fl_Slider* zoomSlider;
   Fl_Roller* rotAmountRoller;
   Fl_Dial* spinDial;

@@ -10,9 +10,11 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <unordered_set>
 
 #include "app/CurveOverlay.h"
 #include "app/MainMenu.h"
+#include "duro/HeadLight.h"
 #include "io/FileOpening.h"
 #include "utils/Mesh_ViewerMesh.h"
 
@@ -29,13 +31,22 @@ bool isSceneName(const std::string& name) {
 ViewerWindow::ViewerWindow(int x, int y, int w, int h, const char* label)
     : Fl_Gl_Window(x, y, w, h, label) {
   mode(kGlMode);
-  // The view keeps this size for its whole life.
   scene.setSize(w, h);
   scene.setNearFar(0.001, 1000);
 }
 
 ViewerWindow::~ViewerWindow() {
   for (BSplineCurve* curve : curves) delete curve;
+}
+
+void ViewerWindow::resize(int x, int y, int w, int h) {
+  const bool sizeChanged = w != this->w() || h != this->h();
+  Fl_Gl_Window::resize(x, y, w, h);
+  if (!sizeChanged) return;
+  scene.setSize(w, h);
+  shadowMap.computeSize();
+  shadowMapStale_ = true;
+  redraw();
 }
 
 void ViewerWindow::makeContextCurrent() {
@@ -48,6 +59,7 @@ void ViewerWindow::rebuildShadowMap() {
   if (!firstDrawDone || !shown()) return;
   makeContextCurrent();
   shadowMap.build();
+  shadowMapStale_ = false;
 }
 
 void ViewerWindow::noteRead(const ReadResult& result) {
@@ -63,7 +75,31 @@ std::optional<ReadResult> ViewerWindow::runRead(const char* name, Read read) {
   makeContextCurrent();
   const ReadResult result = read();
   scene.readProgress = nullptr;
-  if (reading.end(result)) {
+  // The reduced copies of large meshes are made while the pointer is busy;
+  // those of meshes the read replaced go.
+  bool built = false;
+  if (result.usable) {
+    std::unordered_set<const ViewerMesh*> meshes;
+    for (const MeshRecord& r : scene.records) {
+      if (!r.mesh) continue;
+      meshes.insert(r.mesh);
+      if (scene.reducedMeshes.find(*r.mesh)) continue;
+      scene.reducedMeshes.build(*r.mesh);
+      built = built || scene.reducedMeshes.find(*r.mesh);
+    }
+    scene.reducedMeshes.keepOnly(meshes);
+  }
+  const bool progressShown = reading.end(result);
+  if (built) {
+    // The first frame shows the copies at once; the full frame, whose first
+    // drawing records the large meshes, follows, the pointer busy until it
+    // is out.
+    scene.drawReduced = true;
+    busyUntilFullFrame_ = true;
+    if (Fl_Window* top = top_window()) top->cursor(FL_CURSOR_WAIT);
+    Fl::remove_timeout(endMotion, this);
+    Fl::add_timeout(stillDelay, endMotion, this);
+  } else if (progressShown) {
     if (Fl_Window* top = top_window()) top->cursor(FL_CURSOR_DEFAULT);
   }
   updateTitle();
@@ -101,12 +137,17 @@ void ViewerWindow::readMeshTexture(const char* name, bool additional) {
 void ViewerWindow::readScene(const char* name) {
   const std::optional<ReadResult> result = runRead(name, [&] { return scene.readScene(name); });
   if (!result) return;
+  // A scene written from a view of another size keeps its field of view and
+  // takes this view's size.
+  scene.setSize(w(), h());
   // New lights and a new scene box: the depth images are made anew. After a
   // failed read they are made of the scene as it was, which the first draw
   // needs when the default scene is missing.
   shadowMap.computeSize();
   rebuildShadowMap();
   if (!result->usable) return;
+  headLightIndex_ = -1;
+  flags.headLight = false;
   flags.perVertexColor = false;
   showFlagsInMenu(flags);
   dotSize = 0.01 * scene.sceneExtent.x;
@@ -238,6 +279,20 @@ void ViewerWindow::toggleMipMapping() {
 void ViewerWindow::toggleShadows() {
   toggle(flags.shadows);
   if (flags.shadows) rebuildShadowMap();
+}
+
+void ViewerWindow::setHeadLight(bool on) {
+  if (on && headLightIndex_ < 0) {
+    headLightIndex_ = addHeadLight(scene.lights);
+    if (headLightIndex_ < 0) std::cerr << "No head light: the scene has " << kMostLights << " lights\n";
+  } else if (!on && headLightIndex_ >= 0) {
+    removeLight(scene.lights, headLightIndex_);
+    headLightIndex_ = -1;
+  }
+  flags.headLight = headLightIndex_ >= 0;
+  showFlagsInMenu(flags);
+  if (flags.shadows) rebuildShadowMap();
+  redraw();
 }
 
 void ViewerWindow::showReadFailure(const char* name, const char* reason) {

@@ -7,6 +7,7 @@
 // events into DUro drags, picking, mesh moves and camera commands.
 
 #include <FL/Fl_Gl_Window.H>
+#include <FL/Fl_Valuator.H>
 
 #include <optional>
 #include <string>
@@ -82,6 +83,18 @@ class ViewerWindow : public Fl_Gl_Window {
   void toggleMipMapping();
   // Flips shadows; turning them on rebuilds the shadow map's depth images.
   void toggleShadows();
+  // Motion of the camera or a mesh: while full frames take longer than
+  // slowFrameMs, the meshes with a reduced copy are drawn from it until
+  // stillDelay seconds after the last motion, when the full frame returns.
+  void noteMotion();
+  static double slowFrameMs;
+  static double stillDelay;
+  // The last full frame's time, in milliseconds.
+  double fullFrameMs() const { return fullFrameMs_; }
+
+  // Adds or removes the head light (duro/HeadLight.h) and ticks View > "Head
+  // light". Reading a scene turns it off: the scene brings its own lights.
+  void setHeadLight(bool on);
 
   // The title of the main window (this view's window()) tells of the last
   // read that failed until the next read succeeds; no dialog is shown.
@@ -95,6 +108,9 @@ class ViewerWindow : public Fl_Gl_Window {
   Point2 normalizedPosition(int x, int y) const;
 
   int handle(int event) override;
+  // The camera, the DUro, picking and the pictures follow the view's size;
+  // the shadow map's depth images are made anew at the next draw.
+  void resize(int x, int y, int w, int h) override;
 
   DotSet dots;
   DotSet markers;  // the click markers: the picked point, then the look point
@@ -106,6 +122,11 @@ class ViewerWindow : public Fl_Gl_Window {
   double upDownValue = 0;
   double rotLeftRightValue = 0;
   double dotSize = 1.0;
+  // The "Zoom" slider, which every draw sets to the camera's field of view
+  // (none in a view without the main window's panel).
+  Fl_Valuator* zoomSlider = nullptr;
+  // The box that every draw labels with the vertices and faces drawn.
+  Fl_Widget* countsBox = nullptr;
   // What the title tells of the reads; one read at a time. While a long mesh
   // file is read the pointer is busy.
   ReadingSession reading;
@@ -117,6 +138,12 @@ class ViewerWindow : public Fl_Gl_Window {
   static Point2 pressPoint;
   static Point2 lastPoint;  // at the last press or mesh-moving drag step
   static int hoverEvents;   // mouse moves since the DUro highlight last changed
+  // What a drag that neither the DUro nor "Move mesh" takes does to the
+  // camera: left orbits, middle or Shift + left pans, right or Ctrl + left
+  // zooms. It starts once the pointer is a click distance from the press.
+  enum class CameraDrag { kNone, kOrbit, kPan, kZoom };
+  static CameraDrag cameraDrag;
+  static bool cameraDragged;  // the drag of the last press moved the camera
 
  protected:
   void draw() override;
@@ -133,12 +160,16 @@ class ViewerWindow : public Fl_Gl_Window {
   void noteRead(const ReadResult& result);
   // Renders the shadow map's depth images anew with the view's context.
   void rebuildShadowMap();
+  // Home centres the mesh, F1 or "?" opens the help; other keys are the
+  // camera's (runKeyCommand).
+  int handleShortcut(bool shift, bool ctrl);
   int handlePush(int x, int y, bool shift);
   int handleDrag(int x, int y, bool shift, bool ctrl);
+  // One step of the camera drag the press chose, to the normalised point.
+  void dragCamera(const Point2& here);
   int handleRelease(int x, int y, bool shift);
   int handleMove(int x, int y);
-  // The wheel changes the field of view as the "Zoom" slider does, within its
-  // range; a step up zooms in.
+  // The wheel moves the "Zoom" slider (zoomAfterWheel); a step up zooms in.
   int handleWheel(int steps);
   // A drop: the files of the dropped text, read as readFiles does.
   int handleDrop(const char* text);
@@ -156,4 +187,9 @@ class ViewerWindow : public Fl_Gl_Window {
   static void readStartFiles(void* view);
 
   bool drawing_ = false;
+  bool shadowMapStale_ = false;
+  double fullFrameMs_ = 0;
+  bool busyUntilFullFrame_ = false;  // the pointer waits for the next full frame
+  static void endMotion(void* view);
+  int headLightIndex_ = -1;  // in scene.lights, while the head light is on  // the view changed size since the last build
 };

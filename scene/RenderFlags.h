@@ -23,6 +23,7 @@ struct RenderFlags {
   bool centerObject = false;
   bool moveMesh = false;
   bool duroHighlight = false;
+  bool headLight = false;  // the view adds a light at the eye (duro/HeadLight.h)
 };
 
 // Flips one member, as the View menu and the check buttons do.

@@ -4,6 +4,7 @@
 #include "gl/CameraGL.h"
 #include "gl/ColorSetters.h"
 #include "gl/MeshDrawing.h"
+#include "scene/ReducedMeshDraw.h"
 #include "scene/MeshAppearance.h"
 #include "scene/SceneView.h"
 #include "utils/Mesh_ViewerMesh.h"
@@ -81,7 +82,10 @@ void SceneView::drawRecord(const RenderFlags& flags, int index) {
   if (flags.useShading) {
     // Arrays left from an earlier mesh of a refilled record do not describe
     // this one; such a record is drawn untextured.
-    if (flags.showTexture && a.textureCount() > 0 && a.fitsMesh()) {
+    const ReducedMesh* reduced = drawReduced ? reducedMeshes.find(mesh) : nullptr;
+    if (reduced) {
+      drawReducedMesh(*reduced, flags.perVertexColor, r.color);
+    } else if (flags.showTexture && a.textureCount() > 0 && a.fitsMesh()) {
       a.updateFilters();
       if (flags.perVertexColor)
         a.drawTexturedVertexColors();

@@ -22,6 +22,7 @@ void SceneView::deleteRecordObjects(MeshRecord& r) {
 void SceneView::clear() {
   for (MeshRecord& r : records) deleteRecordObjects(r);
   records.releaseAll();
+  reducedMeshes.clear();
   // The current index and the picked face would name what was just deleted.
   currentIndex = -1;
   pickedFace = nullptr;

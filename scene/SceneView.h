@@ -14,6 +14,7 @@
 #include "duro/LightSet.h"
 #include "io/FileOpening.h"
 #include "scene/MeshRecord.h"
+#include "scene/ReducedMeshes.h"
 #include "scene/RenderFlags.h"
 #include "utils/Mesh_Array.h"
 
@@ -106,6 +107,10 @@ class SceneView : public Camera {
   Array<double> pickWeights;   // of the hit point, per corner of pickedFace
   Point3 pickedPoint;          // world coordinates of the last hit
   DUroWidget duro{*this};
+  // While drawReduced is set, the faces of the meshes that have a reduced
+  // copy are drawn from it, untextured; edges and normals as ever.
+  ReducedMeshes reducedMeshes;
+  bool drawReduced = false;
 
  private:
   // Puts a mesh just read into a new record (additional, or none yet) or into

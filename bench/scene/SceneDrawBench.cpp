@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "bench/TorusMesh.h"
+#include "bench/scene/TorusScene.h"
 #include "bench/gl/VertexBufferMesh.h"
 #include "duro/Light.h"
 #include "gl/DrawRecording.h"
@@ -39,30 +39,6 @@ double residentBytes() {
   std::fclose(f);
   return double(resident) * double(sysconf(_SC_PAGESIZE));
 }
-
-// The context comes first so that the scene (and its recordings) goes while
-// it is still current.
-struct TorusScene {
-  TorusScene() : gl(450, 495) {
-    if (!gl.ok()) return;
-    glCaps.probe();
-    glCaps.configure(false);
-    scene = std::make_unique<SceneView>();
-    scene->setSize(450, 495);
-    MeshRecord r;
-    r.mesh = new ViewerMesh();
-    r.appearance = new MeshAppearance(r.mesh);
-    buildTorus(*r.mesh, 500, 1000);
-    r.mesh->updateNormals();
-    r.appearance->buildVertexArrays();
-    r.bboxCentre = r.mesh->boundingBox(r.bboxExtent);
-    scene->records.push(r);
-    scene->computeSceneBox();
-    scene->centerOnLargestMesh();
-  }
-  HeadlessGL gl;
-  std::unique_ptr<SceneView> scene;
-};
 
 // The frame of the plain view with the torus from vertex buffers: the same
 // frame start, lights, transform and per-vertex colours.

@@ -17,8 +17,10 @@
 
 #include <unistd.h>
 
+#include "ReadPng.h"
 #include "SharedUI.h"
 #include "TinyScene.h"
+#include "app/HelpWindow.h"
 #include "app/MainMenu.h"
 #include "app/MenuCommands.h"
 #include "gl/MeshDrawing.h"
@@ -84,7 +86,7 @@ class MenuCommands : public ViewerFixture {
 
   Fl_Menu_Bar* menuBar = nullptr;
   FileChooser realChooser = nullptr;
-  static constexpr int kMenuItems = 32;
+  static constexpr int kMenuItems = 33;
   int savedFlags[kMenuItems] = {};
   bool savedFlatShading = false;
 };
@@ -396,6 +398,121 @@ TEST_F(MenuCommands, TheKeySTogglesUseShadingOnlyAndMOverTheViewTurnsTheCamera) 
   EXPECT_NE(typeKey('m', 300, 300), 0);  // over the view
   EXPECT_TRUE(chooserCalls.empty()) << "the view took the key, not Read mesh texture";
   EXPECT_NE(viewer->scene.viewDirection(), direction);
+}
+
+// The keys of habit, typed over the view and over the camera panel: the
+// File IO commands through their menu shortcuts, Home and F1 or "?" through
+// the view, which has them before the camera keys.
+TEST_F(MenuCommands, CtrlOCtrlSCtrlShiftSHomeAndF1RunTheirCommands) {
+  auto typeKey = [&](int keysym, int state, char text, int x, int y) {
+    static char typed[2];
+    typed[0] = text;
+    Fl::e_keysym = keysym;
+    Fl::e_state = state;
+    Fl::e_text = typed;
+    Fl::e_length = text ? 1 : 0;
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_x_root = ui->window->x_root() + x;
+    Fl::e_y_root = ui->window->y_root() + y;
+    return Fl::handle(FL_SHORTCUT, ui->window);
+  };
+  const struct {
+    const char* name;
+    int keysym, state;
+    char text;
+    const char* prompt;
+  } files[] = {
+      {"Ctrl+O", 'o', FL_CTRL, 15, "Mesh name?"},
+      {"Ctrl+S", 's', FL_CTRL, 19, "Scene name?"},
+      {"Ctrl+Shift+S", 's', FL_CTRL | FL_SHIFT, 19, "Picture name?"},
+  };
+  for (const auto& key : files) {
+    for (const int x : {300, 60}) {
+      SCOPED_TRACE(std::string(key.name) + (x == 300 ? " over the view" : " over the panel"));
+      chooserCalls.clear();
+      const RenderFlags before = viewer->flags;
+      const Camera camera(viewer->scene);
+      EXPECT_NE(typeKey(key.keysym, key.state, key.text, x, 300), 0);
+      ASSERT_EQ(chooserCalls.size(), 1u);
+      EXPECT_EQ(chooserCalls[0].prompt, key.prompt);
+      EXPECT_EQ(viewer->flags.useShading, before.useShading) << "not the s of Use shading";
+      EXPECT_EQ(viewer->scene.position(), camera.position());
+    }
+  }
+
+  // Home frames the mesh as "Center mesh" does.
+  readCube();
+  viewer->scene.moveRight(3);
+  EXPECT_NE(typeKey(FL_Home, 0, 0, 300, 300), 0);
+  EXPECT_NEAR(viewer->scene.lookPoint().x, 0, 1e-9);
+  EXPECT_NEAR(viewer->scene.lookPoint().y, 0, 1e-9);
+
+  // F1 and "?" open the help, which names the mouse, the keys and the DUro.
+  for (const auto& key : {std::make_pair(FL_F + 1, '\0'), std::make_pair(int('/'), '?')}) {
+    Fl_Window* help = showHelpWindow();
+    help->hide();
+    EXPECT_NE(typeKey(key.first, key.second ? FL_SHIFT : 0, key.second, 300, 300), 0);
+    EXPECT_TRUE(help->shown());
+    help->hide();
+  }
+  for (const char* word : {"orbit", "pan", "wheel", "DUro", "Home", "Ctrl+O", "Ctrl+Shift+S", "F1"})
+    EXPECT_NE(std::string(helpText()).find(word), std::string::npos) << word;
+}
+
+// View > "Head light" adds a camera-relative light at the eye, which a scene
+// file keeps as a plain light; reading a scene turns the item off.
+TEST_F(MenuCommands, HeadLightAddsAnEyeLightThatTheSceneWritesAndASceneReadTurnsOff) {
+  TinyScene folder;
+  const int lights = viewer->scene.lights.count();
+  readCube();
+  drawNow();
+  auto meanGrey = [&] {
+    const std::string name = folder.path("view.png");
+    EXPECT_TRUE(viewer->savePicture(name.c_str()));
+    int w = 0, h = 0;
+    const std::vector<unsigned char> rgb = readPng(name, w, h);
+    double sum = 0;
+    int n = 0;
+    for (std::size_t i = 0; i < rgb.size(); i += 3) {
+      if (rgb[i] == 255 && rgb[i + 1] == 255 && rgb[i + 2] == 255) continue;  // the background
+      sum += (rgb[i] + rgb[i + 1] + rgb[i + 2]) / 3.0;
+      ++n;
+    }
+    return n ? sum / n : 0;
+  };
+  viewer->flags.showDUro = false;
+  const double without = meanGrey();
+  pick("View/Head light");
+  EXPECT_TRUE(viewer->flags.headLight);
+  EXPECT_NE(item("View/Head light")->value(), 0);
+  ASSERT_EQ(viewer->scene.lights.count(), lights + 1);
+  const Light& head = viewer->scene.lights.lights.last();
+  EXPECT_TRUE(head.cameraRelative);
+  EXPECT_EQ(head.index, lights);
+  EXPECT_EQ(head.direction, Vector3(0, 0, 1)) << "towards the eye";
+  EXPECT_GT(meanGrey(), without + 25) << "the front of the cube is lit from the eye";
+
+  const std::string written = folder.path("lit.sc");
+  ASSERT_TRUE(viewer->scene.writeScene(written.c_str()));
+  pick("View/Head light");
+  EXPECT_FALSE(viewer->flags.headLight);
+  EXPECT_EQ(item("View/Head light")->value(), 0);
+  EXPECT_EQ(viewer->scene.lights.count(), lights);
+
+  pick("View/Head light");
+  viewer->readScene(written.c_str());
+  EXPECT_FALSE(viewer->flags.headLight) << "the scene brings its own lights";
+  EXPECT_EQ(item("View/Head light")->value(), 0);
+  ASSERT_EQ(viewer->scene.lights.count(), lights + 1) << "the written head light, now a plain one";
+  EXPECT_TRUE(viewer->scene.lights.lights.last().cameraRelative);
+  pick("View/Head light");
+  EXPECT_EQ(viewer->scene.lights.count(), lights + 2);
+  pick("View/Head light");
+  EXPECT_EQ(viewer->scene.lights.count(), lights + 1) << "only the light the item added goes";
+  // The fixture keeps the lights between tests: back to the default three.
+  viewer->scene.lights.clear();
+  viewer->scene.lights.addDefaultLights();
 }
 
 // A name no build makes: a rebuild drops it with the old textures.

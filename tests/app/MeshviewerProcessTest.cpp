@@ -376,3 +376,63 @@ TEST(MeshviewerProcess, HelpPrintsTheUsageAndAnUnknownOptionExitsTwoWithTheUsage
 }
 
 }  // namespace
+
+namespace {
+
+// The mean grey level of the pixels not of the white background.
+double meanMeshGrey(const std::vector<unsigned long>& pixels) {
+  double sum = 0;
+  int n = 0;
+  for (unsigned long p : pixels) {
+    if (p == 0xffffffu) continue;
+    sum += (channel(p, 16) + channel(p, 8) + channel(p, 0)) / 3.0;
+    ++n;
+  }
+  return n ? sum / n : 0;
+}
+
+}  // namespace
+
+// Without the head light the three default lights leave the bunny at about
+// 47 of 255 on average; with it, at about 140.
+constexpr double kLitGrey = 100;
+
+// A mesh opened alone is lit by the head light, and the window, resized by
+// the X server as a window manager would, gives all the growth to the view.
+TEST(MeshviewerProcess, AMeshOpenedAloneIsLitFromTheEyeAndTheViewGrowsWithTheWindow) {
+  DisplayHandle display(XOpenDisplay(nullptr));
+  ASSERT_TRUE(display) << "cannot open the X display: run the GUI tests under a virtual display";
+  Display* d = display.get();
+  XSetErrorHandler(ignoreXErrors);
+  ChildProcess viewer(MESHVIEWER_PATH, {MESHVIEW_TESTDATA "/meshes/bunny.m"});
+  ASSERT_TRUE(viewer.started());
+
+  Window top = 0;
+  std::vector<Window> children;
+  waitUntil(viewer, 30, [&] {
+    top = findViewableWindow(d, DefaultRootWindow(d), "Mesh viewer - bunny.m", viewer.pid());
+    children = top ? childrenOf(d, top) : std::vector<Window>();
+    return children.size() == 1 && viewable(d, children[0]);
+  });
+  ASSERT_EQ(children.size(), 1u) << viewer.standardError();
+  std::vector<unsigned long> picture;
+  double grey = 0;
+  EXPECT_TRUE(waitUntil(viewer, 30, [&] {
+    picture = grab(d, top, children[0], 450, 495);
+    grey = meanMeshGrey(picture);
+    return grey > kLitGrey;
+  })) << "mean grey of the bunny " << grey;
+
+  XResizeWindow(d, top, 1000, 800);
+  XWindowAttributes view{};
+  EXPECT_TRUE(waitUntil(viewer, 30, [&] {
+    XGetWindowAttributes(d, children[0], &view);
+    return view.width == 1000 - 136 && view.height == 800 - 57;
+  })) << "the view is " << view.width << " x " << view.height;
+  EXPECT_EQ(view.x, 130);
+  EXPECT_EQ(view.y, 55);
+
+  sendDeleteWindow(d, top);
+  ASSERT_TRUE(viewer.waitForExit(30));
+  EXPECT_EQ(viewer.exitCode(), 0);
+}

@@ -4,6 +4,7 @@
 // with escaped names, and the wheel's zoom.
 
 #include <FL/Fl.H>
+#include <FL/Fl_Slider.H>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -116,27 +117,39 @@ TEST_F(OpenFiles, ADropOfTwoFilesReadsBothAndFramesOnlyTheNewRecords) {
   expectFramedFromOutside(Point3(100, 0, 0), Point3(106, 2, 2));
 }
 
-TEST_F(OpenFiles, TheWheelZoomsLikeTheZoomSliderWithinItsRange) {
+// The wheel moves the "Zoom" slider, a tenth of the field of view per notch
+// but one slider step at most, and the slider shows the field of view
+// whichever control changed it.
+TEST_F(OpenFiles, TheWheelMovesTheZoomSliderWithinItsRange) {
   const double pi = kPi, start = viewer->scene.fieldOfView;
   const Point3 eye = viewer->scene.position();
+  Fl_Valuator* slider = ui->zoomSlider;
   auto wheel = [&](int dy) {
     Fl::e_dy = dy;
     Fl::e_dx = 0;
     return mouse(FL_MOUSEWHEEL, 100, 100);
   };
+  auto sliderShowsTheView = [&] { return std::fabs((pi - slider->value() * pi) - viewer->scene.fieldOfView) < 1e-9; };
   EXPECT_EQ(wheel(-1), 1);
-  EXPECT_NEAR(viewer->scene.fieldOfView, start / 1.1, 1e-12) << "a step up zooms in";
+  EXPECT_NEAR(viewer->scene.fieldOfView, start - 0.01 * pi, 1e-12) << "a step up zooms in, by one slider step";
+  EXPECT_TRUE(sliderShowsTheView());
   EXPECT_TRUE(redrawAsked());
   EXPECT_EQ(wheel(2), 1);
-  EXPECT_NEAR(viewer->scene.fieldOfView, start * 1.1, 1e-12);
+  EXPECT_NEAR(viewer->scene.fieldOfView, start + 0.01 * pi, 1e-12);
+  // Narrow views change by a tenth, less than a step.
+  viewer->scene.setFieldOfView(0.1);
+  wheel(1);
+  EXPECT_NEAR(viewer->scene.fieldOfView, 0.11, 1e-12);
+  EXPECT_TRUE(sliderShowsTheView());
   // The ends of the slider's range, as the camera takes them.
   Camera narrowest, widest;
   narrowest.setFieldOfView(pi - 0.999 * pi);
   widest.setFieldOfView(pi - 0.0001 * pi);
-  for (int i = 0; i < 200; ++i) wheel(-1);
+  for (int i = 0; i < 400; ++i) wheel(-1);
   EXPECT_NEAR(viewer->scene.fieldOfView, narrowest.fieldOfView, 1e-12);
-  for (int i = 0; i < 200; ++i) wheel(3);
+  for (int i = 0; i < 400; ++i) wheel(3);
   EXPECT_NEAR(viewer->scene.fieldOfView, widest.fieldOfView, 1e-12);
+  EXPECT_GE(slider->value(), slider->minimum());
   const Point3 after = viewer->scene.position();
   EXPECT_EQ(after.x, eye.x);
   EXPECT_EQ(after.y, eye.y);
@@ -145,6 +158,17 @@ TEST_F(OpenFiles, TheWheelZoomsLikeTheZoomSliderWithinItsRange) {
   const double fov = viewer->scene.fieldOfView;
   EXPECT_EQ(wheel(0), 0) << "a sideways scroll is left to others";
   EXPECT_EQ(viewer->scene.fieldOfView, fov);
+
+  // A key zooms: the next frame shows it on the slider, and the slider's
+  // first touch goes on from there.
+  viewer->scene.setFieldOfView(1.0);
+  shortcut('n');
+  drawNow();
+  EXPECT_TRUE(sliderShowsTheView());
+  const double shown = slider->value();
+  slider->value(shown + 0.01);
+  slider->do_callback();
+  EXPECT_NEAR(viewer->scene.fieldOfView, 1.0 / 1.1 - 0.01 * pi, 1e-9);
 }
 
 TEST_F(OpenFiles, TheTitleNamesTheSceneOrTheLastMeshRead) {

@@ -8,7 +8,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/x.H>
-#include <png.h>
 
 #include <cstring>
 #include <fstream>
@@ -16,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "ReadPng.h"
+#include "ViewPixels.h"
 #include "SharedUI.h"
 #include "TinyScene.h"
 #include "app/MenuCommands.h"
@@ -30,36 +31,6 @@ char* answeringChooser(const char* prompt, const char* pattern, const char* star
   static char name[1024];
   std::snprintf(name, sizeof name, "%s", answer.c_str());
   return name;
-}
-
-// RGB rows top first, empty when the file is no PNG.
-std::vector<unsigned char> readPng(const std::string& name, int& width, int& height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<unsigned char> rgb;
-  if (!png_image_begin_read_from_file(&image, name.c_str())) return rgb;
-  image.format = PNG_FORMAT_RGB;
-  rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
-  width = int(image.width);
-  height = int(image.height);
-  return rgb;
-}
-
-// The pixels the X server shows for the view, RGB rows top first.
-std::vector<unsigned char> shownPixels(Fl_Window* view) {
-  std::vector<unsigned char> rgb;
-  XImage* image = XGetImage(fl_display, fl_xid(view), 0, 0, unsigned(view->w()), unsigned(view->h()), AllPlanes,
-                            ZPixmap);
-  if (!image) return rgb;
-  for (int y = 0; y < view->h(); ++y)
-    for (int x = 0; x < view->w(); ++x) {
-      unsigned long p = XGetPixel(image, x, y);
-      rgb.insert(rgb.end(), {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p});
-    }
-  XDestroyImage(image);
-  return rgb;
 }
 
 class SavePicture : public ViewerFixture {

@@ -136,15 +136,15 @@ class ViewerFixture : public ::testing::Test {
   bool redrawAsked() const { return viewer->damage() != 0; }
 
   // A mouse event at view pixel (x, y) with the modifier state; button events
-  // carry the left button as a real one does.
-  int mouse(int event, int x, int y, int state = 0) {
+  // carry the button (the left one unless named) as a real one does.
+  int mouse(int event, int x, int y, int state = 0, int button = FL_LEFT_MOUSE) {
     Fl::e_x = x;
     Fl::e_y = y;
     Fl::e_x_root = x + viewer->x_root();
     Fl::e_y_root = y + viewer->y_root();
-    const bool button = event == FL_PUSH || event == FL_DRAG || event == FL_RELEASE;
-    Fl::e_state = state | (event == FL_PUSH || event == FL_DRAG ? FL_BUTTON1 : 0);
-    if (button) Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+    const bool buttonEvent = event == FL_PUSH || event == FL_DRAG || event == FL_RELEASE;
+    Fl::e_state = state | (event == FL_PUSH || event == FL_DRAG ? FL_BUTTON(button) : 0);
+    if (buttonEvent) Fl::e_keysym = FL_Button + button;
     return viewer->handle(event);
   }
   // A click: press and release at the same pixel.

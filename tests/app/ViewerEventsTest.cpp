@@ -11,6 +11,7 @@
 
 #include "SharedUI.h"
 #include "app/KeyCommands.h"
+#include "camera/CameraDrags.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_F(ViewerKeys, EveryKeyOfTheTableWithEachModifier) {
 
 TEST_F(ViewerKeys, OtherKeysAreLeftToTheOtherWidgets) {
   const Camera before(viewer->scene);
-  for (int key : {int('a'), int('q'), int('s'), int('4'), int('0'), int(FL_Left), int(FL_Up), int(FL_Home), int(FL_Page_Up), FL_F + 1,
+  for (int key : {int('a'), int('q'), int('s'), int('4'), int('0'), int(FL_Left), int(FL_Up), int(FL_Page_Up), FL_F + 2,
                   int(FL_Escape)})
     for (int state : {0, int(FL_SHIFT), int(FL_CTRL)}) EXPECT_EQ(shortcut(key, state), 0) << key << " " << state;
   expectSameCamera(viewer->scene, before);
@@ -251,10 +252,9 @@ TEST_F(ViewerMouse, APressTakenByTheDuroNeitherPicksNorClearsTheMarkers) {
   mouse(FL_RELEASE, kDuroX, kDuroY);
 }
 
-TEST_F(ViewerMouse, APressOnNothingClearsTheMarkersAndTheDragDoesNothing) {
+TEST_F(ViewerMouse, APressOnNothingClearsTheMarkersAndLeavesTheMeshWhereItIs) {
   click(kCubeX, kCubeY);
   viewer->flags.moveMesh = true;
-  const Camera before(viewer->scene);
   mouse(FL_PUSH, kEmptyX, kEmptyY);
   EXPECT_EQ(viewer->markers.num(), 0);
   EXPECT_EQ(viewer->scene.currentIndex, -1);
@@ -264,7 +264,53 @@ TEST_F(ViewerMouse, APressOnNothingClearsTheMarkersAndTheDragDoesNothing) {
   EXPECT_TRUE(redrawAsked());
   mouse(FL_RELEASE, kEmptyX + 50, kEmptyY + 50);
   EXPECT_EQ(cubeTransform(), Matrix4::identity());
-  expectSameCamera(viewer->scene, before);
+}
+
+// Drags that neither the DUro nor "Move mesh" takes move the camera as
+// orbitByDrag, panByDrag and zoomByDrag do, from the press on, once the
+// pointer is a click distance away; on the cube and on nothing alike.
+TEST_F(ViewerMouse, DragsOrbitPanAndZoomByButtonAndModifier) {
+  using Motion = void (*)(Camera&, const Vector2&);
+  const struct {
+    const char* name;
+    int button, state;
+    Motion motion;
+  } cases[] = {
+      {"left", FL_LEFT_MOUSE, 0, orbitByDrag},
+      {"middle", FL_MIDDLE_MOUSE, 0, panByDrag},
+      {"Shift + left", FL_LEFT_MOUSE, FL_SHIFT, panByDrag},
+      {"right", FL_RIGHT_MOUSE, 0, zoomByDrag},
+      {"Ctrl + left", FL_LEFT_MOUSE, FL_CTRL, zoomByDrag},
+  };
+  for (const auto& c : cases) {
+    for (const bool onCube : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (onCube ? " on the cube" : " on nothing"));
+      resetView();
+      readCube();
+      const int x = onCube ? kCubeX : kEmptyX, y = onCube ? kCubeY : kEmptyY + 100;
+      Camera expected(viewer->scene);
+      mouse(FL_PUSH, x, y, c.state, c.button);
+      // Under the click distance nothing moves yet.
+      mouse(FL_DRAG, x + 1, y - 1, c.state, c.button);
+      expectSameCamera(viewer->scene, expected);
+      mouse(FL_DRAG, x + 30, y - 20, c.state, c.button);
+      mouse(FL_DRAG, x + 50, y - 60, c.state, c.button);
+      mouse(FL_RELEASE, x + 50, y - 60, c.state, c.button);
+      c.motion(expected, viewer->normalizedPosition(x + 30, y - 20) - viewer->normalizedPosition(x, y));
+      c.motion(expected, viewer->normalizedPosition(x + 50, y - 60) - viewer->normalizedPosition(x + 30, y - 20));
+      expectSameCamera(viewer->scene, expected);
+      EXPECT_EQ(viewer->markers.num(), onCube ? 1 : 0) << "a drag is no click";
+    }
+  }
+}
+
+TEST_F(ViewerMouse, ADragThatComesBackToThePressIsNoClick) {
+  mouse(FL_PUSH, kCubeX, kCubeY);
+  mouse(FL_DRAG, kCubeX + 20, kCubeY);
+  mouse(FL_DRAG, kCubeX, kCubeY);
+  mouse(FL_RELEASE, kCubeX, kCubeY);
+  EXPECT_EQ(viewer->markers.num(), 1) << "only the press's marker";
+  EXPECT_NEAR(viewer->scene.focusDistance, 3, 1e-9) << "no focus on the cube";
 }
 
 TEST_F(ViewerMouse, MoveMeshDragsMoveWithoutModifiersScaleWithShiftAndTurnWithCtrl) {

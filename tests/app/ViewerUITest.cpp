@@ -78,12 +78,13 @@ struct Row {
 
 const double N = std::nan("");
 constexpr Fl_Align kLeftInside = FL_ALIGN_LEFT | FL_ALIGN_INSIDE;
+constexpr Fl_Align kRightInside = FL_ALIGN_RIGHT | FL_ALIGN_INSIDE;
 constexpr Fl_Labeltype L = FL_NORMAL_LABEL;
 
 // clang-format off
 const Row kTree[] = {
   // d  kind                  x    y    w    h   label              tooltip                                      type              min     max    step    value slider    box             align            down box     label type  callback
-  {0, "Fl_Double_Window",     0,   0, 586, 552, "Mesh viewer",    nullptr,                                     FL_DOUBLE_WINDOW, N,      N,     N,      N,    N,        FL_FLAT_BOX,     FL_ALIGN_TOP,    FL_NO_BOX,   FL_NO_LABEL, nullptr},
+  {0, "MainWindow",           0,   0, 586, 552, "Mesh viewer",    nullptr,                                     FL_DOUBLE_WINDOW, N,      N,     N,      N,    N,        FL_FLAT_BOX,     FL_ALIGN_TOP,    FL_NO_BOX,   FL_NO_LABEL, nullptr},
   {1, "Fl_Menu_Bar",          0,   0, 115,  30, nullptr,          nullptr,                                     0,                N,      N,     N,      N,    N,        FL_UP_BOX,       FL_ALIGN_CENTER, FL_NO_BOX,   FL_NO_LABEL, nullptr},
   {1, "Fl_Group",             0,  49, 125, 506, "Camera controls", nullptr,                                    0,                N,      N,     N,      N,    N,        FL_ENGRAVED_BOX, FL_ALIGN_TOP,    FL_NO_BOX,   L, nullptr},
   {2, "Fl_Slider",           16,  56,  95,  25, "Zoom",           "Zoom camera in and out",                    FL_HOR_SLIDER,    0.0001, 0.999, 0.01,   0.5,  0.040404, FL_DOWN_BOX,     FL_ALIGN_BOTTOM, FL_NO_BOX,   L, zoomChanged},
@@ -105,6 +106,7 @@ const Row kTree[] = {
   {1, "Fl_Group",           130,   0, 450,  45, "Dot size",       "Change dot size",                           0,                N,      N,     N,      N,    N,        FL_ENGRAVED_BOX, kLeftInside,     FL_NO_BOX,   L, nullptr},
   {2, "Fl_Adjuster",        195,   7,  85,  20, nullptr,          "Change dot size",                           0,                1e-05,  100,   0.001,  0.1,  N,        FL_UP_BOX,       FL_ALIGN_BOTTOM, FL_NO_BOX,   L, dotSizeChanged},
   {2, "Fl_Check_Button",    284,   6,  25,  25, "Show offsets",   nullptr,                                     FL_TOGGLE_BUTTON, N,      N,     N,      0,    N,        FL_NO_BOX,       kLeftInside,     FL_DOWN_BOX, L, showOffsetsToggled},
+  {2, "Fl_Box",             400,   4, 176,  38, nullptr,          nullptr,                                     0,                N,      N,     N,      N,    N,        FL_NO_BOX,       kRightInside,    FL_NO_BOX,   L, nullptr},
   {1, "ViewerWindow",       130,  55, 450, 495, nullptr,          nullptr,                                     FL_WINDOW,        N,      N,     N,      N,    N,        FL_NO_BOX,       FL_ALIGN_TOP,    FL_NO_BOX,   FL_NO_LABEL, nullptr},
 };
 // clang-format on
@@ -165,7 +167,6 @@ TEST_F(ViewerUITest, WidgetTreeHoldsEveryWidgetInCreationOrder) {
 TEST_F(ViewerUITest, MembersAndCallbacksReachTheUIThroughTheWindowUserData) {
   ViewerUI* ui = builtUI();
   EXPECT_EQ(ui->window->user_data(), ui);
-  EXPECT_EQ(ui->window->resizable(), nullptr) << "no child is resizable";
 
   ASSERT_EQ(ui->window->children(), 4);
   Fl_Widget* menuBar = ui->window->child(0);
@@ -223,7 +224,7 @@ TEST(MainMenuTable, ItemsShortcutsTicksAndCommandsMatchTheRenderFlags) {
     Fl_Callback* command;
   } expected[] = {
       {"File IO", 0, FL_SUBMENU, nullptr},
-      {"Read mesh", 0, 0, readMeshCommand},
+      {"Read mesh", FL_CTRL + 'o', 0, readMeshCommand},
       {"Read mesh texture", 'm', 0, readMeshTextureCommand},
       {"Read Inventor", 0, 0, readInventorCommand},
       {"Read adtl. mesh", 0, 0, readAdditionalMeshCommand},
@@ -232,8 +233,8 @@ TEST(MainMenuTable, ItemsShortcutsTicksAndCommandsMatchTheRenderFlags) {
       {"Read curve", 0, 0, readCurveCommand},
       {"Re-read curve", 0, 0, rereadCurveCommand},
       {"Read scene", 0, 0, readSceneCommand},
-      {"Write scene", 0, 0, writeSceneCommand},
-      {"Save picture", 0, 0, savePictureCommand},
+      {"Write scene", FL_CTRL + 's', 0, writeSceneCommand},
+      {"Save picture", FL_CTRL + FL_SHIFT + 's', 0, savePictureCommand},
       {nullptr, 0, 0, nullptr},
       {"View", 0, FL_SUBMENU, nullptr},
       {"Flat shading", 'f', 0, flatShadingCommand},
@@ -252,6 +253,7 @@ TEST(MainMenuTable, ItemsShortcutsTicksAndCommandsMatchTheRenderFlags) {
       {"shadows", 0, tick(flags.shadows), shadowsCommand},
       {"Use lighting", 's', tick(flags.useLighting), toggleFlagCommand<&RenderFlags::useLighting>},
       {"Alpha blend", 's', tick(flags.alphaBlend), toggleFlagCommand<&RenderFlags::alphaBlend>},
+      {"Head light", 0, tick(flags.headLight), headLightCommand},
       {nullptr, 0, 0, nullptr},
       {nullptr, 0, 0, nullptr},
   };
