@@ -71,8 +71,9 @@ TEST_F(SceneModel, CenterMeshFramesTheLargestAndNeverAFlatMesh) {
   EXPECT_DOUBLE_EQ(keyTranslationStep, 5.0 / 30);
   Point3 eye = scene.position();
   EXPECT_NEAR(eye.x, 10, 1e-12);  // the second mesh, framed from the front
-  EXPECT_NEAR(eye.z, 2 / std::sqrt(2.0), 1e-12);
-  EXPECT_NEAR(scene.focusDistance, 2 / std::sqrt(2.0), 1e-12);
+  // Its bounding sphere, of radius 1.5, fills the 90-degree view.
+  EXPECT_NEAR(eye.z, 1.5 * std::sqrt(2.0), 1e-12);
+  EXPECT_NEAR(scene.focusDistance, 1.5 * std::sqrt(2.0), 1e-12);
 
   SceneView flat;
   flat.readMesh("m.m", false);
