@@ -31,7 +31,11 @@ bool ReadingSession::progress(double fraction) {
 }
 
 void ReadingSession::note(const ReadResult& result) {
-  if (!result.complete)
+  partialReason_.clear();
+  if (result.usable && result.partial) {
+    clearFailure();
+    partialReason_ = result.reason;
+  } else if (!result.complete)
     showFailure(result.file.c_str(), result.reason.c_str());
   else
     clearFailure();
@@ -52,7 +56,7 @@ std::string ReadingSession::title() const {
   if (!failedName_.empty())
     title += " - cannot read " + failedName_ + ": " + failedReason_;
   else if (!shownName_.empty())
-    title += " - " + shownName_;
+    title += " - " + shownName_ + (partialReason_.empty() ? "" : " (read in part: " + partialReason_ + ")");
   if (percent_ >= 0)
     title += " - reading " + std::string(fl_filename_name(readingName_.c_str())) + ": " + std::to_string(percent_) +
              "%";

@@ -43,7 +43,13 @@ bool loadMeshFile(std::ifstream& is, ViewerMesh& mesh, ReadResult& result,
     mesh.load(is);
     mesh.readProgress = nullptr;
   }
-  if (mesh.numVertices() > 0 || mesh.numFaces() > 0) return true;
+  if (mesh.numVertices() > 0 || mesh.numFaces() > 0) {
+    if (!mesh.lostLines.count) return true;
+    result.partial = true;
+    result.reason = mesh.lostLines.reason;
+    std::cerr << result.file << ": read in part: " << result.reason << '\n';
+    return true;
+  }
   result.reason = "it holds no vertex and no face";
   std::cerr << "Cannot read " << result.file << ": " << result.reason << '\n';
   return false;

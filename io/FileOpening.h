@@ -23,10 +23,13 @@ bool openForReading(std::ifstream& is, const char* name, std::string& reason);
 // What a read took from its file. Unless `usable`, nothing was taken and what
 // the reader fills is exactly as it was; `complete` when the whole file was
 // read. `reason` says what went wrong first, in a few words, and `file` names
-// the file it is about, both for "cannot read FILE: reason".
+// the file it is about, both for "cannot read FILE: reason". `partial` when
+// what was taken is usable but the file itself was read only in part (cut
+// short, lines that could not be read): reason then says what was lost.
 struct ReadResult {
   bool usable = false;
   bool complete = false;
+  bool partial = false;
   std::string file;
   std::string reason;
 };
@@ -34,6 +37,7 @@ struct ReadResult {
 // Reads the opened file result.file into mesh, through the importer when its
 // name is of an exchange format, with the progress reports handed on; false,
 // with the line "Cannot read NAME: reason" on standard error and the reason
-// in result, when it gave nothing to show.
+// in result, when it gave nothing to show. A mesh read in part gives true
+// with result.partial set, and "NAME: read in part: reason" on standard error.
 bool loadMeshFile(std::ifstream& is, ViewerMesh& mesh, ReadResult& result,
                   const std::function<void(double)>& progress = nullptr);

@@ -10,7 +10,7 @@ namespace {
 
 const MeshToolCommand kCommands[] = {
     {"info", "info [--validate] FILE...", runInfo},
-    {"convert", "convert IN OUT", runConvert},
+    {"convert", "convert [--partial] IN OUT", runConvert},
     {"scene", "scene IN.sc [OUT.sc]", runScene},
     {"render",
      "render [--size WxH] [--frames N] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] [--no-lighting] "

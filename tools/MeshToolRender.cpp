@@ -152,8 +152,8 @@ bool parseArguments(int argc, char** argv, RenderRequest& req) {
 }
 
 // A scene as "Read scene" reads it, a mesh as "Read mesh" does and then
-// framed as "Center mesh" frames it. False when nothing could be read.
-bool readInput(SceneView& scene, RenderFlags& flags, const char* name) {
+// framed as "Center mesh" frames it.
+ReadResult readInput(SceneView& scene, RenderFlags& flags, const char* name) {
   ReadResult read;
   if (endsWith(name, ".sc")) {
     read = scene.readScene(name);
@@ -163,7 +163,7 @@ bool readInput(SceneView& scene, RenderFlags& flags, const char* name) {
     if (read.usable) scene.centerOnLargestMesh();
   }
   if (!read.usable) std::fprintf(stderr, "meshtool render: cannot read %s\n", name);
-  return read.usable;
+  return read;
 }
 
 }  // namespace
@@ -188,7 +188,10 @@ int runRender(int argc, char** argv) {
   // The tool draws no DUro unless asked, unlike a new viewer window.
   RenderFlags flags;
   flags.showDUro = false;
-  if (!readInput(scene, flags, req.input)) return 1;
+  // Of an input read in part the picture shows what could be read, and the
+  // status says that something is missing.
+  const ReadResult read = readInput(scene, flags, req.input);
+  if (!read.usable) return 1;
   // A scene's camera line brings the size of the view it was written from;
   // the picture keeps its own.
   scene.setSize(req.width, req.height);
@@ -225,5 +228,6 @@ int runRender(int argc, char** argv) {
   }
 
   std::vector<std::uint8_t> rgb = topDownRgb(context.readPixels(), req.width, req.height);
-  return writePng(req.output, req.width, req.height, 3, rgb.data()) ? 0 : 1;
+  const bool written = writePng(req.output, req.width, req.height, 3, rgb.data());
+  return written && read.complete ? 0 : 1;
 }

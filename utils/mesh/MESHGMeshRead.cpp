@@ -56,6 +56,16 @@ bool allExist(Vertex* const* vs, int n) {
   return true;
 }
 
+// OBJ statements the reader has no use for; they are skipped with a warning
+// but lose nothing the mesh needs.
+bool isUnusedObjStatement(const char* str) {
+  static const char* const kUnused[] = {"vn", "vp", "g", "o", "s", "l", "p", "usemtl", "mtllib"};
+  const size_t n = std::strcspn(str, " \t\r");
+  for (const char* word : kUnused)
+    if (std::strlen(word) == n && !std::strncmp(str, word, n)) return true;
+  return false;
+}
+
 // The progress reports of the stream reader (see GMesh::readProgress).
 class ProgressReport {
  public:
@@ -176,6 +186,7 @@ bool GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attri
     if (status == TokenStatus::end) break;
     if (status == TokenStatus::badEnd) warnOnce("assertw1(!*s || isspace(*s))");
     if (status == TokenStatus::outOfRange) idLeavesANextId(INT_MAX);
+    if (status != TokenStatus::ok) loseLine("is cut or malformed");
     if (fi < 0) {
       if (status != TokenStatus::ok) return false;
       fi = id;
@@ -191,10 +202,13 @@ bool GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attri
   Array<Vertex*>& va = va_;
   if (va.num() < 3) {
     assertw1(va.num()>=3);
+    // Cut short at the file's end, rather than a degenerate face in the file.
+    if (lastLineOpen_) loseLine("is cut or malformed");
     return false;
   }
   if (missing) {
     allExist(va.begin(), va.num());
+    loseLine("names a vertex the file does not hold");
     return false;
   }
   // Two kinds of illegal ring: a vertex listed twice, or a directed side
@@ -371,7 +385,12 @@ void GMesh::readOperation(const char* str) {
   }
 }
 
+void GMesh::loseLine(const char* why) {
+  if (!lineLost_) lineLost_ = why;
+}
+
 void GMesh::cannotParse(const char* str) {
+  if (!isUnusedObjStatement(str)) loseLine("cannot be parsed");
   if (reportAssertion(1, "GMesh::read: cannot parse line", __FILE__, __LINE__))
     std::fprintf(stderr, "str = %s\n", str);
 }
@@ -445,6 +464,7 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
   nextObjVertexId = 1;
   nextObjFaceId = 1;
   refusedFaces = RefusedFaces();
+  lostLines = LostLines();
   if (!nedges) nextEdgeId = 1;  // keep edge ids unique when adding to a mesh
   is.clear();
   std::streambuf* sb = is.rdbuf();
@@ -458,6 +478,9 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
   constexpr int eof = std::char_traits<char>::eof();
   ProgressReport progress(readProgress, sb);
   char line[kLineSize];
+  long lineNumber = 1;  // of the line being taken
+  long firstLostLine = 0;
+  const char* firstLoss = nullptr;
   if (startLength < 0) startLength = 0;
   if (startLength > kLineSize - 1) startLength = kLineSize - 1;
   for (;;) {
@@ -468,9 +491,13 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
       n = startLength;
       startLength = 0;
     } else {
-      while ((c = sb->sgetc()) != eof && std::isspace(c)) sb->sbumpc();
+      while ((c = sb->sgetc()) != eof && std::isspace(c)) {
+        if (c == '\n') ++lineNumber;
+        sb->sbumpc();
+      }
       if (c == eof) break;
     }
+    const long thisLine = lineNumber;
     while (n < kLineSize - 1 && (c = sb->sgetc()) != eof && c != '\n') {
       line[n++] = char(c);
       sb->sbumpc();
@@ -479,10 +506,27 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
     if (startsWith(line, "EndMesh")) break;
     for (int k = 0; k < kLineSkip; k++) {
       c = sb->sbumpc();
-      if (c == eof || c == '\n') break;
+      if (c == eof) break;
+      if (c == '\n') {
+        ++lineNumber;
+        break;
+      }
     }
+    lineLost_ = nullptr;
+    lastLineOpen_ = c == eof;
+    const long fatalBefore = fatalAssertionCount();
     read(line);
+    if (!lineLost_ && fatalAssertionCount() != fatalBefore) lineLost_ = "cannot be read";
+    if (lineLost_ && lostLines.count++ == 0) {
+      firstLostLine = thisLine;
+      firstLoss = lineLost_;
+    }
     progress.line();
+  }
+  lastLineOpen_ = false;
+  if (lostLines.count) {
+    lostLines.reason = "line " + std::to_string(firstLostLine) + " " + firstLoss;
+    if (lostLines.count > 1) lostLines.reason += " (" + std::to_string(lostLines.count) + " lines lost)";
   }
   if (sb->sgetc() == eof) is.setstate(std::ios::eofbit);
   if (meshDebugLevel >= 1) validate();
