@@ -98,18 +98,19 @@ void ViewerWindow::readMeshTexture(const char* name, bool additional) {
   redraw();
 }
 
-void ViewerWindow::readScene(const char* name) {
+bool ViewerWindow::readScene(const char* name) {
   const std::optional<ReadResult> result = runRead(name, [&] { return scene.readScene(name); });
-  if (!result) return;
+  if (!result) return false;
   // New lights and a new scene box: the depth images are made anew. After a
   // failed read they are made of the scene as it was, which the first draw
   // needs when the default scene is missing.
   shadowMap.computeSize();
   rebuildShadowMap();
-  if (!result->usable) return;
+  if (!result->usable) return false;
   flags.perVertexColor = false;
   showFlagsInMenu(flags);
   dotSize = 0.01 * scene.sceneExtent.x;
+  return true;
 }
 
 void ViewerWindow::readCurve(const char* name, bool append) {
@@ -154,8 +155,8 @@ void ViewerWindow::readFiles(const std::vector<std::string>& names) {
   std::string failedName, failedReason;
   for (const std::string& name : names) {
     if (isSceneName(name)) {
-      readScene(name.c_str());
-      if (!reading.hasFailure()) first = 0;
+      // The scene's own camera stays: only meshes named after it are framed.
+      if (readScene(name.c_str())) first = scene.records.num();
     } else {
       readMesh(name.c_str(), true);
     }

@@ -42,8 +42,9 @@ class ViewerWindow : public Fl_Gl_Window {
   virtual void readMesh(const char* name, bool additional);
   virtual void readMeshTexture(const char* name, bool additional);
   // Replaces the scene, turns per-vertex colour off and sizes the dots to the
-  // scene. No redraw: the first draw calls it from inside a draw.
-  virtual void readScene(const char* name);
+  // scene. No redraw: the first draw calls it from inside a draw. True when
+  // the scene (and its camera) replaced what was shown.
+  virtual bool readScene(const char* name);
   // Reads a curve file into a new curve (append, or no curve yet) or into the
   // last curve.
   virtual void readCurve(const char* name, bool append);
@@ -52,7 +53,8 @@ class ViewerWindow : public Fl_Gl_Window {
 
   // Reads files as the command line and a drop give them, in order: a .sc
   // file as the scene, any other file as an additional mesh. Then the camera
-  // frames the records read (all of them after a scene) and the view redraws.
+  // frames the meshes read (after a scene, only those named after it; a
+  // scene alone keeps its own camera) and the view redraws.
   void readFiles(const std::vector<std::string>& names);
   // Frames the camera on the records from index `first` on
   // (SceneView::frameRecords) and sizes the dots to their box.

@@ -147,6 +147,23 @@ TEST_F(OpenFiles, TheWheelZoomsLikeTheZoomSliderWithinItsRange) {
   EXPECT_EQ(viewer->scene.fieldOfView, fov);
 }
 
+// A scene named alone keeps the camera it was written with, as "Read scene"
+// does; meshes named after it are framed, the scene's camera left for them.
+TEST_F(OpenFiles, AScenesCameraIsKeptAndOnlyMeshesAfterItAreFramed) {
+  readCube();
+  testing::internal::CaptureStdout();
+  viewer->readFiles({folder.path("meshes/room.sc")});
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(viewer->scene.position(), Point3(0, 0, 5));
+  EXPECT_EQ(viewer->scene.farPlane, 1000);
+  const std::string far = write("far.m", cubeText(2, Point3(100, 0, 0)));
+  testing::internal::CaptureStdout();
+  viewer->readFiles({folder.path("meshes/room.sc"), far});
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(viewer->scene.records.num(), 2);
+  expectFramedFromOutside(Point3(100, 0, 0), Point3(102, 2, 2));
+}
+
 TEST_F(OpenFiles, AMeshReadInPartIsShownAndTheTitleSaysWhy) {
   Fl_Window* top = viewer->top_window();
   const std::string cut = write("cut.m", "Vertex 1 0 0 0\nVertex 2 1 0 0\nVertex 3 0 1 0\nFace 1 1 2 3\nVertex 4 1 ");
