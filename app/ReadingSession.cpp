@@ -44,17 +44,28 @@ void ReadingSession::note(const ReadResult& result) {
 void ReadingSession::showFailure(const char* name, const char* reason) {
   failedName_ = name;
   failedReason_ = reason;
+  failedWrite_ = false;
+}
+
+void ReadingSession::showWriteFailure(const char* name, const char* reason) {
+  showFailure(name, reason);
+  failedWrite_ = true;
+}
+
+void ReadingSession::noteWritten() {
+  if (failedWrite_) clearFailure();
 }
 
 void ReadingSession::clearFailure() {
   failedName_.clear();
   failedReason_.clear();
+  failedWrite_ = false;
 }
 
 std::string ReadingSession::title() const {
   std::string title = "Mesh viewer";
   if (!failedName_.empty())
-    title += " - cannot read " + failedName_ + ": " + failedReason_;
+    title += std::string(failedWrite_ ? " - cannot write " : " - cannot read ") + failedName_ + ": " + failedReason_;
   else if (!shownName_.empty())
     title += " - " + shownName_ + (partialReason_.empty() ? "" : " (read in part: " + partialReason_ + ")");
   if (percent_ >= 0)

@@ -241,6 +241,14 @@ void ViewerWindow::toggleShadows() {
   if (flags.shadows) rebuildShadowMap();
 }
 
+void ViewerWindow::noteWrite(const char* name, bool written, const std::string& reason) {
+  if (written)
+    reading.noteWritten();
+  else
+    reading.showWriteFailure(name, reason.c_str());
+  updateTitle();
+}
+
 void ViewerWindow::showReadFailure(const char* name, const char* reason) {
   reading.showFailure(name, reason);
   updateTitle();

@@ -67,7 +67,9 @@ class ViewerWindow : public Fl_Gl_Window {
   // included) and writes it as an RGB PNG of the view's size; an old file of
   // the name stays as it was unless the whole picture was written. False
   // (with a line on standard error) when nothing was written.
-  bool savePicture(const char* name);
+  bool savePicture(const char* name, std::string* error = nullptr);
+  // Shows a failed write in the title, or takes a write failure shown away.
+  void noteWrite(const char* name, bool written, const std::string& reason);
 
   // Replaces the dots by a dots file's content, when it holds a dot.
   void readDots(const char* name);
