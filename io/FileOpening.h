@@ -11,13 +11,15 @@ class ViewerMesh;
 // Why name must not be read although it may open: a folder (reading it fails
 // in ways the readers do not survive) or a character or block device (one
 // like /dev/zero never ends). Null for anything else; FIFOs and pipes are
-// read like files.
+// read like files once a writer is there (see openForReading).
 const char* refusedForReading(const char* name);
 
 // Opens name for reading without newline translation. A file that is refused
 // or cannot be opened prints "Bad file NAME" on standard error and gives
 // false, with reason saying why in a few words ("it is a device", "No such
-// file or directory").
+// file or directory"). A FIFO is opened without blocking and read only when a
+// writer has written to it (or closed it) within a second; otherwise the
+// reason is "no writer".
 bool openForReading(std::ifstream& is, const char* name, std::string& reason);
 
 // What a read took from its file. Unless `usable`, nothing was taken and what

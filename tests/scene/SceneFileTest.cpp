@@ -198,7 +198,7 @@ TEST_F(SceneFile, AScenesMeshesAreFoundFromAnyFolder) {
   ASSERT_EQ(symlink((dir + "/scenes/deep").c_str(), "elsewhere/folder-link"), 0);
   ASSERT_EQ(symlink((dir + "/scenes/deep/s.sc").c_str(), "elsewhere/scene-link.sc"), 0);
   ASSERT_EQ(chdir("elsewhere"), 0);
-  for (const std::string name : {dir + "/scenes/deep/s.sc", std::string("folder-link/s.sc"),
+  for (const std::string& name : {dir + "/scenes/deep/s.sc", std::string("folder-link/s.sc"),
                                  std::string("scene-link.sc")}) {
     SceneView back;
     readScene(back, name.c_str());
