@@ -1,4 +1,5 @@
-// What a stream read counts as lost: lines cut short or malformed, faces that
+// What a stream read counts as lost: lines cut short or malformed (a file of
+// fixed decimals cut inside its last number among them), faces that
 // name a vertex the file does not hold, records that make a fatal report; and
 // what it does not: a whole last line without its line end, faces the mesh
 // refuses, the OBJ statements the reader has no use for.
@@ -14,6 +15,8 @@ namespace {
 
 const std::string kTriangles =
     "Vertex 1 0 0 0\nVertex 2 1 0 0\nVertex 3 0 1 0\nVertex 4 1 1 0\nFace 1 1 2 3\nFace 2 3 2 4\n";
+// Written with six decimals, as many exporters do.
+const std::string kFixed = "Vertex 1 0.000000 0.000000 0.000000\nVertex 2 1.000000 0.000000 -0.250000\n";
 const std::string kObj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\ng part\ns off\nusemtl m\nf 1 2 3\n";
 
 TEST(MeshReadLoss, CutAndMalformedLinesAreCountedWithTheFirstOne) {
@@ -34,6 +37,11 @@ TEST(MeshReadLoss, CutAndMalformedLinesAreCountedWithTheFirstOne) {
       {"face the mesh refuses", kTriangles + "Face 3 1 2 3\n", 0, ""},
       {"blank lines counted", "\n\n" + kTriangles + "Vertex x\nbad line\n", 2,
        "line 9 cannot be read (2 lines lost)"},
+      {"fixed decimals, last number cut", kFixed + "Vertex 3 0.500000 0.250000 0.12", 1, "line 3 is cut short"},
+      {"fixed decimals, cut at the point", kFixed + "Vertex 3 0.500000 0.250000 0.", 1, "line 3 is cut short"},
+      {"fixed decimals, cut before the point", kFixed + "Vertex 3 0.500000 0.250000 1", 1, "line 3 is cut short"},
+      {"fixed decimals, whole last line", kFixed + "Vertex 3 0.500000 0.250000 0.125000", 0, ""},
+      {"varying decimals, whole last line", "Vertex 1 0.5 1.25 2\nVertex 2 0.1 1 2.5", 0, ""},
       {"OBJ with statements it does not use", kObj, 0, ""},
       {"OBJ cut inside a face", kObj + "f 1 3", 1, "line 9 is cut or malformed"},
       {"OBJ cut inside a vertex", kObj + "v 1", 1, "line 9 cannot be read"},

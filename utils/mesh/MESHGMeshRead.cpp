@@ -66,6 +66,46 @@ bool isUnusedObjStatement(const char* str) {
   return false;
 }
 
+// Digits after the decimal point of the number token at s (of length n); -1
+// without a point, -2 when the token is no plain decimal number.
+int decimals(const char* s, size_t n) {
+  int digits = -1;
+  for (size_t i = 0; i < n; i++) {
+    if (s[i] == '.' && digits < 0)
+      digits = 0;
+    else if (std::isdigit(static_cast<unsigned char>(s[i])))
+      digits += digits >= 0;
+    else if (!(i == 0 && s[i] == '-'))
+      return -2;
+  }
+  return digits;
+}
+
+// A file written with a fixed number of decimals and cut inside the last
+// number of its last line: the line before, of the same record kind, gives all
+// its numbers with one count of decimals, and the last number has fewer.
+bool lastNumberCut(const char* last, const char* before) {
+  const size_t keyword = std::strcspn(last, " \t");
+  if (std::strncmp(last, before, keyword) || (before[keyword] != ' ' && before[keyword] != '\t')) return false;
+  int common = -3;
+  for (const char* s = before + keyword; *s;) {
+    s += std::strspn(s, " \t\r");
+    const size_t n = std::strcspn(s, " \t\r");
+    if (!n) break;
+    const int d = decimals(s, n);
+    if (d >= 0 && common == -3) common = d;
+    if (d >= 0 && d != common) return false;
+    s += n;
+  }
+  if (common < 1) return false;
+  const char* end = last + std::strlen(last);
+  while (end > last && std::isspace(static_cast<unsigned char>(end[-1]))) end--;
+  const char* token = end;
+  while (token > last && !std::isspace(static_cast<unsigned char>(token[-1]))) token--;
+  const int d = decimals(token, size_t(end - token));
+  return token > last + keyword && d >= -1 && d < common;
+}
+
 // The progress reports of the stream reader (see GMesh::readProgress).
 class ProgressReport {
  public:
@@ -477,7 +517,10 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
   }
   constexpr int eof = std::char_traits<char>::eof();
   ProgressReport progress(readProgress, sb);
-  char line[kLineSize];
+  char lines[2][kLineSize];  // this line and the one before, for lastNumberCut
+  lines[1][0] = '\0';
+  char* line = lines[0];
+  char* previous = lines[1];
   long lineNumber = 1;  // of the line being taken
   long firstLostLine = 0;
   const char* firstLoss = nullptr;
@@ -514,14 +557,17 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
     }
     lineLost_ = nullptr;
     lastLineOpen_ = c == eof;
+    const bool cutInNumber = lastLineOpen_ && lastNumberCut(line, previous);
     const long fatalBefore = fatalAssertionCount();
     read(line);
+    if (cutInNumber) loseLine("is cut short");
     if (!lineLost_ && fatalAssertionCount() != fatalBefore) lineLost_ = "cannot be read";
     if (lineLost_ && lostLines.count++ == 0) {
       firstLostLine = thisLine;
       firstLoss = lineLost_;
     }
     progress.line();
+    std::swap(line, previous);
   }
   lastLineOpen_ = false;
   if (lostLines.count) {
