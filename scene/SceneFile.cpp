@@ -47,7 +47,9 @@ bool SceneView::writeScene(const char* name, std::string* error) const {
     names.push_back(sceneRelativeName(name, r.path[0] ? r.path : r.name));
     const char* reason = r.name[0] ? unreadableNameReason(names.back().c_str()) : unreadableNameReason(r.name);
     if (reason) {
-      const std::string why = "the name of record " + std::to_string(i) + " (\"" + r.name + "\") " + reason;
+      std::string shown;  // the name on one line, for the title
+      for (const char* c = r.name; *c; ++c) shown += *c == '\n' ? "\\n" : *c == '\r' ? "\\r" : std::string(1, *c);
+      const std::string why = "the name of record " + std::to_string(i) + " (\"" + shown + "\") " + reason;
       std::cerr << "Cannot write " << name << ": " << why << '\n';
       if (error) *error = why;
       return false;

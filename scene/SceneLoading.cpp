@@ -64,6 +64,9 @@ ReadResult SceneView::loadMeshTexture(const char* name, bool additional, bool ke
   std::unique_ptr<MeshAppearance> appearance(new MeshAppearance(mesh.get()));
   appearance->readTextureFile(files.texture);
   MeshRecord& r = placeMesh(additional, mesh.release(), appearance.release());
+  // Named by its mesh file, so that a scene written with it reads it back.
+  std::snprintf(r.name, sizeof r.name, "%s", result.file.c_str());
+  std::snprintf(r.path, sizeof r.path, "%s", result.file.c_str());
   r.transform = Matrix4::identity();
   r.color = r.mesh->meshColor;
   storeBox(r);

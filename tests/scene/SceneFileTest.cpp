@@ -173,8 +173,8 @@ TEST_F(SceneFile, ANameWithALineEndIsRefusedAndNothingIsWritten) {
   std::string error;
   EXPECT_FALSE(s.writeScene("keep.sc", &error));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Cannot write keep.sc: the name of record 1 (\"two\nlines.m\") contains a line end\n");
-  EXPECT_EQ(error, "the name of record 1 (\"two\nlines.m\") contains a line end");
+            "Cannot write keep.sc: the name of record 1 (\"two\\nlines.m\") contains a line end\n");
+  EXPECT_EQ(error, "the name of record 1 (\"two\\nlines.m\") contains a line end");
   EXPECT_EQ(readFile("keep.sc"), "old scene");
 }
 

@@ -185,7 +185,8 @@ TEST_F(SceneModel, MeshTextureNamesAllReadTheSameTwoFiles) {
     EXPECT_EQ(s.records[0].mesh->numFaces(), 1) << name;
     EXPECT_TRUE(s.records[0].appearance->flatNormals) << name;
     EXPECT_EQ(s.records[0].color, Rgb(0.8, 0.2, 0.5)) << name;  // no colour preset
-    EXPECT_STREQ(s.records[0].name, "") << name;
+    // Named by the mesh file, so that "Write scene" can name it.
+    EXPECT_STREQ(s.records[0].name, "a/b.m") << name;
   }
 }
 
