@@ -20,12 +20,12 @@ const char* refusedForReading(const char* name) {
   return nullptr;
 }
 
-namespace {
-
 bool isFifo(const char* name) {
   struct stat info;
   return stat(name, &info) == 0 && S_ISFIFO(info.st_mode);
 }
+
+namespace {
 
 // A FIFO opened for reading waits for a writer in open, for ever when none
 // comes. Opened without blocking instead, it is watched for a second: data

@@ -13,6 +13,8 @@ class ViewerMesh;
 // like /dev/zero never ends). Null for anything else; FIFOs and pipes are
 // read like files once a writer is there (see openForReading).
 const char* refusedForReading(const char* name);
+// True when name is a FIFO (a named pipe).
+bool isFifo(const char* name);
 
 // Opens name for reading without newline translation. A file that is refused
 // or cannot be opened prints "Bad file NAME" on standard error and gives

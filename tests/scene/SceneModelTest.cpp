@@ -170,6 +170,27 @@ TEST_F(SceneModel, RefillingASharedRecordLeavesTheEarlierRecordsMesh) {
   EXPECT_EQ(scene.records[1].mesh->numVertices(), 4);
 }
 
+// FIFOs without a writer, as the mesh or as its texture file, end the read
+// instead of waiting in open for ever.
+TEST_F(SceneModel, FifosWithoutAWriterDoNotHangARead) {
+  HeadlessGL gl(8, 8);
+  ASSERT_TRUE(gl.ok()) << gl.error();
+  ASSERT_EQ(mkdir("a", 0755), 0);
+  writeFile("a/b.m", triangle(0));
+  ASSERT_EQ(mkfifo("a/b.tc", 0644), 0);
+  ASSERT_EQ(mkfifo("a/pipe.m", 0644), 0);
+  SceneView s;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(s.readMeshTexture("a/b.m", false).usable);
+  const ReadResult pipe = s.readMesh("a/pipe.m", true);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "No texture!\n");
+  EXPECT_FALSE(pipe.usable);
+  EXPECT_EQ(pipe.reason, "no writer");
+  EXPECT_EQ(s.records.num(), 1);
+}
+
 TEST_F(SceneModel, MeshTextureNamesAllReadTheSameTwoFiles) {
   HeadlessGL gl(8, 8);  // reading a texture file uploads its textures
   ASSERT_TRUE(gl.ok()) << gl.error();
