@@ -42,6 +42,8 @@ TEST(MeshReadLoss, CutAndMalformedLinesAreCountedWithTheFirstOne) {
       {"fixed decimals, cut before the point", kFixed + "Vertex 3 0.500000 0.250000 1", 1, "line 3 is cut short"},
       {"fixed decimals, whole last line", kFixed + "Vertex 3 0.500000 0.250000 0.125000", 0, ""},
       {"varying decimals, whole last line", "Vertex 1 0.5 1.25 2\nVertex 2 0.1 1 2.5", 0, ""},
+      {"a line longer than the reader takes", kTriangles + "Vertex 5 1 2 3 {" + std::string(3000, 'a') + "}\n", 1,
+       "line 7 is longer than 1999 characters"},
       {"OBJ with statements it does not use", kObj, 0, ""},
       {"OBJ cut inside a face", kObj + "f 1 3", 1, "line 9 is cut or malformed"},
       {"OBJ cut inside a vertex", kObj + "v 1", 1, "line 9 cannot be read"},

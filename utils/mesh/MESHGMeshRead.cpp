@@ -547,6 +547,7 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
     }
     line[n] = '\0';
     if (startsWith(line, "EndMesh")) break;
+    const bool cutToBuffer = n == kLineSize - 1 && sb->sgetc() != eof && sb->sgetc() != '\n';
     for (int k = 0; k < kLineSkip; k++) {
       c = sb->sbumpc();
       if (c == eof) break;
@@ -561,6 +562,7 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
     const long fatalBefore = fatalAssertionCount();
     read(line);
     if (cutInNumber) loseLine("is cut short");
+    if (cutToBuffer) loseLine("is longer than 1999 characters");
     if (!lineLost_ && fatalAssertionCount() != fatalBefore) lineLost_ = "cannot be read";
     if (lineLost_ && lostLines.count++ == 0) {
       firstLostLine = thisLine;
