@@ -26,6 +26,7 @@ Fl_Menu_Item mainMenu[] = {
     ITEM("Read scene", 0, readSceneCommand, 0),
     ITEM("Write scene", FL_CTRL + 's', writeSceneCommand, 0),
     ITEM("Save picture", FL_CTRL + FL_SHIFT + 's', savePictureCommand, 0),
+    ITEM("Quit", FL_CTRL + 'q', quitCommand, 0),
     END_OF_MENU,
     ITEM("View", 0, nullptr, FL_SUBMENU),
     ITEM("Flat shading", 'f', flatShadingCommand, 0),

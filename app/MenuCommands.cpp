@@ -1,7 +1,10 @@
 #include "app/MenuCommands.h"
 
+#include <FL/Fl_Window.H>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/FileChooser.h"
 #include "app/MainMenu.h"
@@ -90,12 +93,28 @@ void readSceneCommand(Fl_Widget* menuBar, void*) {
 }
 
 void writeSceneCommand(Fl_Widget* menuBar, void*) {
-  if (const char* name = chooseInMeshes("Scene name?", "*.sc")) viewerOf(menuBar)->scene.writeScene(name);
+  const char* name = chooseInMeshes("Scene name?", "*.sc");
+  if (!name) return;
+  ViewerWindow* viewer = viewerOf(menuBar);
+  std::string error;
+  const bool written = viewer->scene.writeScene(name, &error);
+  viewer->noteWrite(name, written, error);
 }
 
+// Only a name the picture was written to becomes the next start name.
 void savePictureCommand(Fl_Widget* menuBar, void*) {
-  if (const char* name = chooseRemembered("Picture name?", "*.png", pictureMemory))
-    viewerOf(menuBar)->savePicture(name);
+  const char* chosen = chooseFile("Picture name?", "*.png", pictureMemory.name, 0);
+  if (!chosen) return;
+  const std::string name = chosen;
+  ViewerWindow* viewer = viewerOf(menuBar);
+  std::string error;
+  const bool written = viewer->savePicture(name.c_str(), &error);
+  if (written) std::snprintf(pictureMemory.name, kNameSize, "%s", name.c_str());
+  viewer->noteWrite(name.c_str(), written, error);
+}
+
+void quitCommand(Fl_Widget* menuBar, void*) {
+  if (Fl_Window* top = menuBar->top_window()) top->hide();
 }
 
 void flatShadingCommand(Fl_Widget* menuBar, void*) {

@@ -30,6 +30,8 @@ void readSceneCommand(Fl_Widget* menuBar, void*);
 void writeSceneCommand(Fl_Widget* menuBar, void*);
 // Writes the view as drawn to a PNG file; remembers the last name ("./").
 void savePictureCommand(Fl_Widget* menuBar, void*);
+// Closes the main window, which ends the program.
+void quitCommand(Fl_Widget* menuBar, void*);
 
 // View.
 void flatShadingCommand(Fl_Widget* menuBar, void*);

@@ -31,7 +31,11 @@ bool ReadingSession::progress(double fraction) {
 }
 
 void ReadingSession::note(const ReadResult& result) {
-  if (!result.complete)
+  partialReason_.clear();
+  if (result.usable && result.partial) {
+    clearFailure();
+    partialReason_ = result.reason;
+  } else if (!result.complete)
     showFailure(result.file.c_str(), result.reason.c_str());
   else
     clearFailure();
@@ -40,19 +44,30 @@ void ReadingSession::note(const ReadResult& result) {
 void ReadingSession::showFailure(const char* name, const char* reason) {
   failedName_ = name;
   failedReason_ = reason;
+  failedWrite_ = false;
+}
+
+void ReadingSession::showWriteFailure(const char* name, const char* reason) {
+  showFailure(name, reason);
+  failedWrite_ = true;
+}
+
+void ReadingSession::noteWritten() {
+  if (failedWrite_) clearFailure();
 }
 
 void ReadingSession::clearFailure() {
   failedName_.clear();
   failedReason_.clear();
+  failedWrite_ = false;
 }
 
 std::string ReadingSession::title() const {
   std::string title = "Mesh viewer";
   if (!failedName_.empty())
-    title += " - cannot read " + failedName_ + ": " + failedReason_;
+    title += std::string(failedWrite_ ? " - cannot write " : " - cannot read ") + failedName_ + ": " + failedReason_;
   else if (!shownName_.empty())
-    title += " - " + shownName_;
+    title += " - " + shownName_ + (partialReason_.empty() ? "" : " (read in part: " + partialReason_ + ")");
   if (percent_ >= 0)
     title += " - reading " + std::string(fl_filename_name(readingName_.c_str())) + ": " + std::to_string(percent_) +
              "%";

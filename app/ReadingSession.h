@@ -29,9 +29,14 @@ class ReadingSession {
   bool progress(double fraction);
 
   // A failure replaces the one shown before; only a read that succeeds (or
-  // clearFailure) takes it away.
+  // clearFailure) takes it away. A file read in part is named with why, until
+  // the next read.
   void note(const ReadResult& result);
   void showFailure(const char* name, const char* reason);
+  // A failed write is shown as a failure ("cannot write NAME: reason") until
+  // the next read that succeeds or the next write that does (noteWritten).
+  void showWriteFailure(const char* name, const char* reason);
+  void noteWritten();
   void clearFailure();
   bool hasFailure() const { return !failedName_.empty(); }
   const std::string& failedName() const { return failedName_; }
@@ -41,7 +46,9 @@ class ReadingSession {
   void forgetShownName() { shownName_.clear(); }
   // "Mesh viewer" with the default scene, "Mesh viewer - NAME" once NAME (a
   // scene, or the last mesh read) is shown, or "Mesh viewer - cannot read
-  // NAME: reason" while a read failure is shown; while a long file is read,
+  // NAME: reason" while a read failure is shown ("cannot write" for a write),
+  // "Mesh viewer - NAME (read in
+  // part: reason)" after NAME was read in part; while a long file is read,
   // " - reading NAME: N%" follows.
   std::string title() const;
 
@@ -57,4 +64,6 @@ class ReadingSession {
   bool reading_ = false;
   std::string failedName_;  // empty while no read failure is shown
   std::string failedReason_;
+  std::string partialReason_;  // empty unless the shown file was read in part
+  bool failedWrite_ = false;   // the failure shown is of a write
 };

@@ -126,11 +126,15 @@ std::vector<unsigned char> ViewerWindow::renderedPixels() {
   return topDownRgb(rgba, width, height);
 }
 
-bool ViewerWindow::savePicture(const char* name) {
+bool ViewerWindow::savePicture(const char* name, std::string* error) {
   const std::vector<unsigned char> rgb = renderedPixels();
+  std::string why;
   if (rgb.empty()) {
-    std::cerr << "Picture not written to " << name << ": the view is not shown\n";
-    return false;
+    why = "the view is not shown";
+    std::cerr << "Picture not written to " << name << ": " << why << '\n';
+  } else if (writePng(name, w(), h(), 3, rgb.data(), why)) {
+    return true;
   }
-  return writePng(name, w(), h(), 3, rgb.data());
+  if (error) *error = why;
+  return false;
 }

@@ -1,5 +1,6 @@
 #include "app/ViewerUI.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Adjuster.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -51,11 +52,19 @@ void newCheckButton(int x, int y, int w, int h, const char* label, int value, Fl
   check->value(value);
 }
 
+// The toolkit calls the main window's callback for its close button and for
+// Escape; only the close button ends the session, as File IO > "Quit" does.
+void closeMainWindow(Fl_Widget* window, void*) {
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  window->hide();
+}
+
 }  // namespace
 
 ViewerUI::ViewerUI() {
   window = new MainWindow(MainWindow::kWidth, MainWindow::kHeight, "Mesh viewer");
   window->user_data(this);
+  window->callback(closeMainWindow);
 
   Fl_Menu_Bar* menuBar = new Fl_Menu_Bar(0, 0, 115, 30);
   menuBar->labeltype(FL_NO_LABEL);

@@ -134,9 +134,9 @@ void ViewerWindow::readMeshTexture(const char* name, bool additional) {
   redraw();
 }
 
-void ViewerWindow::readScene(const char* name) {
+bool ViewerWindow::readScene(const char* name) {
   const std::optional<ReadResult> result = runRead(name, [&] { return scene.readScene(name); });
-  if (!result) return;
+  if (!result) return false;
   // A scene written from a view of another size keeps its field of view and
   // takes this view's size.
   scene.setSize(w(), h());
@@ -145,12 +145,13 @@ void ViewerWindow::readScene(const char* name) {
   // needs when the default scene is missing.
   shadowMap.computeSize();
   rebuildShadowMap();
-  if (!result->usable) return;
+  if (!result->usable) return false;
   headLightIndex_ = -1;
   flags.headLight = false;
   flags.perVertexColor = false;
   showFlagsInMenu(flags);
   dotSize = 0.01 * scene.sceneExtent.x;
+  return true;
 }
 
 void ViewerWindow::readCurve(const char* name, bool append) {
@@ -195,8 +196,8 @@ void ViewerWindow::readFiles(const std::vector<std::string>& names) {
   std::string failedName, failedReason;
   for (const std::string& name : names) {
     if (isSceneName(name)) {
-      readScene(name.c_str());
-      if (!reading.hasFailure()) first = 0;
+      // The scene's own camera stays: only meshes named after it are framed.
+      if (readScene(name.c_str())) first = scene.records.num();
     } else {
       readMesh(name.c_str(), true);
     }
@@ -293,6 +294,14 @@ void ViewerWindow::setHeadLight(bool on) {
   showFlagsInMenu(flags);
   if (flags.shadows) rebuildShadowMap();
   redraw();
+}
+
+void ViewerWindow::noteWrite(const char* name, bool written, const std::string& reason) {
+  if (written)
+    reading.noteWritten();
+  else
+    reading.showWriteFailure(name, reason.c_str());
+  updateTitle();
 }
 
 void ViewerWindow::showReadFailure(const char* name, const char* reason) {

@@ -43,8 +43,9 @@ class ViewerWindow : public Fl_Gl_Window {
   virtual void readMesh(const char* name, bool additional);
   virtual void readMeshTexture(const char* name, bool additional);
   // Replaces the scene, turns per-vertex colour off and sizes the dots to the
-  // scene. No redraw: the first draw calls it from inside a draw.
-  virtual void readScene(const char* name);
+  // scene. No redraw: the first draw calls it from inside a draw. True when
+  // the scene (and its camera) replaced what was shown.
+  virtual bool readScene(const char* name);
   // Reads a curve file into a new curve (append, or no curve yet) or into the
   // last curve.
   virtual void readCurve(const char* name, bool append);
@@ -53,7 +54,8 @@ class ViewerWindow : public Fl_Gl_Window {
 
   // Reads files as the command line and a drop give them, in order: a .sc
   // file as the scene, any other file as an additional mesh. Then the camera
-  // frames the records read (all of them after a scene) and the view redraws.
+  // frames the meshes read (after a scene, only those named after it; a
+  // scene alone keeps its own camera) and the view redraws.
   void readFiles(const std::vector<std::string>& names);
   // Frames the camera on the records from index `first` on
   // (SceneView::frameRecords) and sizes the dots to their box.
@@ -66,7 +68,9 @@ class ViewerWindow : public Fl_Gl_Window {
   // included) and writes it as an RGB PNG of the view's size; an old file of
   // the name stays as it was unless the whole picture was written. False
   // (with a line on standard error) when nothing was written.
-  bool savePicture(const char* name);
+  bool savePicture(const char* name, std::string* error = nullptr);
+  // Shows a failed write in the title, or takes a write failure shown away.
+  void noteWrite(const char* name, bool written, const std::string& reason);
 
   // Replaces the dots by a dots file's content, when it holds a dot.
   void readDots(const char* name);

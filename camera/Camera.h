@@ -108,7 +108,8 @@ class Camera {
   // turn the same numbers name the world axes. Angles in radians.
 
   // Looks at a box of the given extents from the front (+z), after a reset,
-  // from where a sphere of its largest extent fills the horizontal view.
+  // from where its bounding sphere fits both the horizontal and the vertical
+  // view, with near and far set around the sphere.
   void frameBox(const Point3& center, const Vector3& size);
   // Turns the camera by -angle about its own axis around the point under the
   // image centre at the focus distance, so the scene turns by +angle on

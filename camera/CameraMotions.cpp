@@ -7,10 +7,23 @@
 
 void Camera::frameBox(const Point3& center, const Vector3& size) {
   reset();
-  const double largest = std::max(std::max(size.x, size.y), size.z);
-  focusDistance = (largest / 2) / std::sin(fieldOfView / 2);
+  // The box's bounding sphere must fit in the narrower of the two fields of
+  // view; the horizontal one is fieldOfView, the vertical one follows from the
+  // aspect ratio of the viewport.
+  double radius = length(size) / 2;
+  if (!std::isfinite(radius) || !std::isfinite(center.x + center.y + center.z)) return;
+  radius = std::max(radius, 1e-9 * std::max(1.0, length(Vector3(center))));
+  const double aspect = height <= 0 || width <= 0 ? 1 : double(width) / double(height);
+  const double halfWide = fieldOfView / 2;
+  const double halfHigh = std::atan(std::tan(halfWide) / aspect);
+  focusDistance = radius / std::sin(std::min(halfWide, halfHigh));
   setPosition(center + Vector3(0, 0, focusDistance));
-  setNearFar(0.01, 1000);
+  // Clip planes hug the sphere, with a margin, so that a box of any size is
+  // inside them and the depth buffer's precision is spent on the box.
+  nearPlane = std::max(focusDistance - radius, radius / 1000) * 0.5;
+  farPlane = (focusDistance + radius) * 2;
+  updateScale();
+  updateProjection();
   updateComposite();
   focusPoint = lookPoint();
 }

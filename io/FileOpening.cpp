@@ -1,6 +1,9 @@
 #include "io/FileOpening.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -17,9 +20,49 @@ const char* refusedForReading(const char* name) {
   return nullptr;
 }
 
+bool isFifo(const char* name) {
+  struct stat info;
+  return stat(name, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+namespace {
+
+// A FIFO opened for reading waits for a writer in open, for ever when none
+// comes. Opened without blocking instead, it is watched for a second: data
+// or the end of a writer's text means a writer has been there. The stream is
+// then opened while the probe holds the pipe and a write end of our own keeps
+// that open from waiting (the writer may have finished already); both are
+// closed once the stream has the pipe, so its end comes with the writer's.
+bool openFifo(std::ifstream& is, const char* name, std::string& reason) {
+  const int probe = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (probe < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  pollfd watch = {probe, POLLIN, 0};
+  int ready;
+  do ready = poll(&watch, 1, 1000);
+  while (ready < 0 && errno == EINTR);
+  if (ready > 0 && (watch.revents & (POLLIN | POLLHUP))) {
+    const int holder = open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (holder >= 0) {
+      is.open(name, std::ios::in | std::ios::binary);
+      close(holder);
+    }
+  }
+  close(probe);
+  if (is.is_open()) return true;
+  reason = "no writer";
+  return false;
+}
+
+}  // namespace
+
 bool openForReading(std::ifstream& is, const char* name, std::string& reason) {
   if (const char* refused = refusedForReading(name)) {
     reason = refused;
+  } else if (isFifo(name)) {
+    if (openFifo(is, name, reason)) return true;
   } else {
     errno = 0;
     is.open(name, std::ios::in | std::ios::binary);
@@ -43,7 +86,13 @@ bool loadMeshFile(std::ifstream& is, ViewerMesh& mesh, ReadResult& result,
     mesh.load(is);
     mesh.readProgress = nullptr;
   }
-  if (mesh.numVertices() > 0 || mesh.numFaces() > 0) return true;
+  if (mesh.numVertices() > 0 || mesh.numFaces() > 0) {
+    if (!mesh.lostLines.count) return true;
+    result.partial = true;
+    result.reason = mesh.lostLines.reason;
+    std::cerr << result.file << ": read in part: " << result.reason << '\n';
+    return true;
+  }
   result.reason = "it holds no vertex and no face";
   std::cerr << "Cannot read " << result.file << ": " << result.reason << '\n';
   return false;

@@ -39,20 +39,27 @@ bool encodePng(int width, int height, int channels, const std::uint8_t* pixels, 
 }  // namespace
 
 bool writePng(const char* path, int width, int height, int channels, const std::uint8_t* pixels) {
-  if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) || !pixels) {
-    std::fprintf(stderr, "Cannot write %s: no RGB or RGBA picture to write\n", path);
-    return false;
-  }
-  std::vector<char> file;
   std::string error;
-  if (!encodePng(width, height, channels, pixels, file, error)) {
-    std::fprintf(stderr, "Cannot write %s: %s\n", path, error.c_str());
-    return false;
+  return writePng(path, width, height, channels, pixels, error);
+}
+
+bool writePng(const char* path, int width, int height, int channels, const std::uint8_t* pixels,
+              std::string& error) {
+  std::vector<char> file;
+  if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) || !pixels) {
+    error = "no RGB or RGBA picture to write";
+  } else if (encodePng(width, height, channels, pixels, file, error) &&
+             writeFileSafely(
+                 path,
+                 [&file](std::ostream& os) {
+                   os.write(file.data(), std::streamsize(file.size()));
+                   return bool(os);
+                 },
+                 error)) {
+    return true;
   }
-  return writeFileSafely(path, [&file](std::ostream& os) {
-    os.write(file.data(), std::streamsize(file.size()));
-    return bool(os);
-  });
+  std::fprintf(stderr, "Cannot write %s: %s\n", path, error.c_str());
+  return false;
 }
 
 std::vector<std::uint8_t> topDownRgb(const std::vector<std::uint8_t>& rgba, int width, int height) {

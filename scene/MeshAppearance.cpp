@@ -241,9 +241,13 @@ bool MeshAppearance::readTexture(std::istream& is, const char* name) {
 
 bool MeshAppearance::readTextureFile(const char* name) {
   std::ifstream is;
-  // A folder or a device is no texture file (a device would be read forever).
+  // A folder or a device is no texture file (a device would be read forever);
+  // a FIFO is opened only when a writer comes.
+  std::string reason;
   if (refusedForReading(name))
     std::cerr << "Bad file " << name << '\n';
+  else if (isFifo(name))
+    openForReading(is, name, reason);
   else
     is.open(name, std::ios::in | std::ios::binary);
   if (!is.is_open()) {

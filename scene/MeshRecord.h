@@ -19,6 +19,7 @@ struct MeshRecord {
   MeshAppearance* appearance = nullptr;
   Matrix4 transform;              // mesh coordinates to world coordinates
   char name[kFileNameSize] = {};  // as the user or the scene file gave it
+  char path[kFileNameSize] = {};  // the file as opened from the working folder
   bool shared = false;
   bool visible = true;  // only visible records are drawn; all are picked
   Rgb color;

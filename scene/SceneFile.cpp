@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <fstream>
 #include <iostream>
 
@@ -10,31 +11,65 @@
 #include "scene/MeshAppearance.h"
 #include "scene/RecordMotion.h"
 #include "io/SafeWriter.h"
+#include "io/ScenePaths.h"
 #include "scene/SceneFileFormat.h"
 #include "scene/SceneView.h"
+
+namespace {
+
+void writeRecords(std::ostream& os, const Array<MeshRecord>& records, const std::vector<std::string>& names) {
+  os << records.num() << '\n';
+  for (int i = 0; i < records.num(); ++i) {
+    os << quotedSceneName(names[size_t(i)]) << '\n';
+    writeTransformRows(os, records[i].transform);
+    os << records[i].color;
+  }
+}
+
+}  // namespace
 
 bool SceneView::writeScene(std::ostream& os) const {
   lights.write(os);
   write(os);
-  os << records.num() << '\n';
-  for (const MeshRecord& r : records) {
-    os << r.name << '\n';
-    writeTransformRows(os, r.transform);
-    os << r.color;
-  }
+  std::vector<std::string> names;
+  for (const MeshRecord& r : records) names.push_back(r.name);
+  writeRecords(os, records, names);
   return bool(os);
 }
 
-bool SceneView::writeScene(const char* name) const {
-  // A name the token reader cannot give back would garble every later field.
+bool SceneView::writeScene(const char* name, std::string* error) const {
+  // Each mesh named from the scene file's folder, so that the scene opens
+  // from any working folder. A name the token reader cannot give back would
+  // garble every later field.
+  std::vector<std::string> names;
   for (int i = 0; i < records.num(); ++i) {
-    if (const char* reason = unreadableNameReason(records[i].name)) {
-      std::cerr << "Scene not written to " << name << ": the name of record " << i << " (\"" << records[i].name
-                << "\") " << reason << '\n';
+    const MeshRecord& r = records[i];
+    names.push_back(sceneRelativeName(name, r.path[0] ? r.path : r.name));
+    const char* reason = r.name[0] ? unreadableNameReason(names.back().c_str()) : unreadableNameReason(r.name);
+    if (reason) {
+      std::string shown;  // the name on one line, for the title
+      for (const char* c = r.name; *c; ++c) shown += *c == '\n' ? "\\n" : *c == '\r' ? "\\r" : std::string(1, *c);
+      const std::string why = "the name of record " + std::to_string(i) + " (\"" + shown + "\") " + reason;
+      std::cerr << "Cannot write " << name << ": " << why << '\n';
+      if (error) *error = why;
       return false;
     }
   }
-  return writeFileSafely(name, [this](std::ostream& os) { return writeScene(os); });
+  std::string failure;
+  const bool written = writeFileSafely(
+      name,
+      [this, &names](std::ostream& os) {
+        lights.write(os);
+        write(os);
+        writeRecords(os, records, names);
+        return bool(os);
+      },
+      failure);
+  if (!written) {
+    std::cerr << "Cannot write " << name << ": " << failure << '\n';
+    if (error) *error = failure;
+  }
+  return written;
 }
 
 ReadResult SceneView::readScene(const char* name) {
@@ -64,12 +99,15 @@ std::string SceneView::readRecordEntry(std::istream& is, int i, SceneReading& re
     copy.shared = true;
     records.push(copy);
   } else {
-    // Relative names are taken from the working folder; an absolute name
-    // (a mesh chosen in the file chooser) is taken as it is.
-    char path[kFileNameSize];
-    std::snprintf(path, sizeof path, "%s%.*s", name[0] == '/' ? "" : "./", kMaxRecordNameLength,
-                  name);  // the name fits: checked above
-    loadMeshTexture(path, true, true);
+    // Relative names are found beside the scene file first, then in the
+    // working folder; an absolute name (a mesh chosen in the file chooser) is
+    // taken as it is.
+    const std::string path = resolveSceneMeshName(reading.sceneName, name);
+    const ReadResult mesh = loadMeshTexture(path.c_str(), true, true);
+    std::snprintf(records.last().path, sizeof records.last().path, "%s", path.c_str());
+    if (!mesh.complete && reading.meshFault.empty())
+      reading.meshFault = (mesh.usable ? "mesh " + mesh.file + " read in part: " : "cannot read mesh " + mesh.file + ": ") +
+                          mesh.reason;
     records.last().appearance->setBlendLighting(false, true);
     // The box of the records before, with the new one still unplaced.
     Box3 box = reading.box;
@@ -133,6 +171,7 @@ ReadResult SceneView::readScene(std::istream& is, const char* name) {
     result.complete = false;
   }
   SceneReading reading;
+  reading.sceneName = name;
   for (int i = 0; i < n; ++i) {
     std::string fault = readRecordEntry(is, i, reading);
     if (!fault.empty()) {
@@ -140,6 +179,10 @@ ReadResult SceneView::readScene(std::istream& is, const char* name) {
       result.complete = false;
       break;
     }
+  }
+  if (!reading.meshFault.empty()) {
+    problem(reading.meshFault);
+    result.complete = false;
   }
   duro.setFocusDistance(length(sceneCentre - position()));
   return result;

@@ -34,6 +34,24 @@ TokenRead readBoundedToken(std::istream& is, char* buf, int size) {
   buf[0] = '\0';
   is >> std::ws;
   int len = 0;
+  if (is.peek() == '"') {  // a quoted name, up to the next unescaped quote
+    is.get();
+    for (int c = is.get(); c != '"'; c = is.get()) {
+      if (c == '\\') c = is.get();
+      if (c == std::char_traits<char>::eof()) {
+        buf[0] = '\0';
+        is.setstate(std::ios::failbit);
+        return TokenRead::kEnd;
+      }
+      if (len == size - 1) {
+        buf[0] = '\0';
+        return TokenRead::kTooLong;
+      }
+      buf[len++] = static_cast<char>(c);
+    }
+    buf[len] = '\0';
+    return TokenRead::kOk;
+  }
   for (int c = is.peek(); c != std::char_traits<char>::eof() && !isBlank(c); c = is.peek()) {
     if (len == size - 1) {
       buf[0] = '\0';
@@ -52,7 +70,7 @@ TokenRead readBoundedToken(std::istream& is, char* buf, int size) {
 const char* unreadableNameReason(const char* name) {
   if (!name[0]) return "is empty";
   for (const char* p = name; *p; ++p)
-    if (isBlank(*p)) return "contains white space";
+    if (*p == '\n' || *p == '\r') return "contains a line end";
   if (std::strlen(name) > size_t(kMaxRecordNameLength)) return "is longer than 1018 characters";
   return nullptr;
 }

@@ -20,10 +20,12 @@ bool readTransformRows(std::istream& is, Matrix4& m);
 
 enum class TokenRead { kOk, kEnd, kTooLong };
 // Skips white space and reads one token of at most size - 1 characters into
-// buf. kEnd when the stream has no token; kTooLong (buf then empty) when the
-// token does not fit, leaving the rest of it unread.
+// buf: up to the next white space, or, when it begins with a double quote, up
+// to the next quote not escaped by a '\' (a quoted name may hold any byte).
+// kEnd when the stream has no token (or a quote is not closed); kTooLong (buf
+// then empty) when the token does not fit, leaving the rest of it unread.
 TokenRead readBoundedToken(std::istream& is, char* buf, int size);
 
-// Why a record name could not be read back from a scene file (empty, with
-// white space, or too long), or null when it can.
+// Why a record name could not be read back from a scene file (empty, with a
+// line end, or too long), or null when it can.
 const char* unreadableNameReason(const char* name);

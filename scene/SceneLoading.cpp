@@ -28,11 +28,13 @@ ReadResult SceneView::readMesh(const char* name, bool additional) {
   MeshRecord& r = placeMesh(additional, mesh.release(), nullptr);
   r.appearance->buildVertexArrays();
   std::snprintf(r.name, sizeof r.name, "%s", name);
+  std::snprintf(r.path, sizeof r.path, "%s", name);
   r.color = r.mesh->meshColor;
   storeBox(r);
   computeSceneBox();
   currentIndex = records.num() - 1;
-  result.usable = result.complete = true;
+  result.usable = true;
+  result.complete = !result.partial;
   return result;
 }
 
@@ -62,10 +64,14 @@ ReadResult SceneView::loadMeshTexture(const char* name, bool additional, bool ke
   std::unique_ptr<MeshAppearance> appearance(new MeshAppearance(mesh.get()));
   appearance->readTextureFile(files.texture);
   MeshRecord& r = placeMesh(additional, mesh.release(), appearance.release());
+  // Named by its mesh file, so that a scene written with it reads it back.
+  std::snprintf(r.name, sizeof r.name, "%s", result.file.c_str());
+  std::snprintf(r.path, sizeof r.path, "%s", result.file.c_str());
   r.transform = Matrix4::identity();
   r.color = r.mesh->meshColor;
   storeBox(r);
   currentIndex = records.num() - 1;
-  result.usable = result.complete = loaded;
+  result.usable = loaded;
+  result.complete = loaded && !result.partial;
   return result;
 }

@@ -85,7 +85,10 @@ class SceneView : public Camera {
   // Writes the scene; the old file stays as it was unless the whole scene
   // was written. False (with a line on standard error) when nothing was
   // written.
-  bool writeScene(const char* name) const;
+  // Mesh names are written relative to the folder of name. False, with
+  // "Cannot write NAME: reason" on standard error and the reason in error
+  // when given, when the scene could not be written.
+  bool writeScene(const char* name, std::string* error = nullptr) const;
   bool writeScene(std::ostream& os) const;
 
   // --- Drawing ---
@@ -125,6 +128,8 @@ class SceneView : public Camera {
   struct SceneReading {
     std::unordered_map<std::string, int> firstByName;
     Box3 box;
+    std::string meshFault;  // the first mesh that could not be read whole
+    std::string sceneName;  // the file being read, whose folder holds its meshes
   };
   // One record entry; empty, or what was wrong (the record is then not kept).
   std::string readRecordEntry(std::istream& is, int i, SceneReading& reading);

@@ -125,10 +125,13 @@ done
 exec_line=$(sed -n 's/^Exec=//p' "$thumbnailer")
 [ "$exec_line" = "meshtool thumbnail -s %s %i %o" ] || fail "thumbnailer Exec line: $exec_line"
 cd "$scratch"
-for file in ball.m bunny.m cow.obj triangle.ply triangle.stl square.off room.sc; do
+# The installed scene in place: it names its meshes from its own folder.
+for input in "$files"/{ball.m,bunny.m,cow.obj,triangle.ply,triangle.stl,square.off} \
+  "$top/share/meshviewer/meshes/room.sc"; do
+  file=${input##*/}
   out=$scratch/$file.png
   command=${exec_line//%s/128}
-  command=${command//%i/$files/$file}
+  command=${command//%i/$input}
   command=${command//%o/$out}
   env -u DISPLAY PATH="$top/bin:$PATH" $command >/dev/null 2>&1 || fail "thumbnail of $file exits $?"
   # The PNG's IHDR: width and height, 4 bytes each, at bytes 16 to 23.

@@ -4,6 +4,7 @@
 // the table of MeshToolMain.cpp.
 
 class ViewerMesh;
+struct ReadResult;
 
 struct MeshToolCommand {
   const char* name;     // the first argument that selects it
@@ -37,5 +38,6 @@ extern const MeshToolCommand thumbnailCommand;
 // colour preset to (0.5, 0.51, 0.52), then load, which computes the normals.
 // A file that cannot be opened or read (folders and devices are refused)
 // prints "Bad file " and its name on standard error, and one that holds no
-// vertex and no face says so in one line; both give false.
-bool loadLikeViewer(const char* name, ViewerMesh& mesh);
+// vertex and no face says so in one line; both give false. A mesh read in
+// part gives true with result.partial set and result.reason saying why.
+bool loadLikeViewer(const char* name, ViewerMesh& mesh, ReadResult& result);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "io/FileOpening.h"
 #include "tools/MeshToolCommands.h"
 #include "utils/Mesh_ViewerMesh.h"
 
@@ -44,11 +45,17 @@ int runInfo(int argc, char** argv) {
   int status = 0;
   for (int i = 0; i < argc; i++) {
     ViewerMesh mesh;
-    if (!loadLikeViewer(argv[i], mesh)) {
+    ReadResult read;
+    if (!loadLikeViewer(argv[i], mesh, read)) {
       status = 1;
       continue;
     }
     printInfo(argv[i], mesh, validate);
+    if (read.partial) {
+      std::printf("%s: read in part: %s\n", argv[i], read.reason.c_str());
+      std::fflush(stdout);
+      status = 1;
+    }
   }
   return status;
 }

@@ -8,9 +8,9 @@
 #include "tools/MeshToolCommands.h"
 #include "utils/Mesh_ViewerMesh.h"
 
-bool loadLikeViewer(const char* name, ViewerMesh& mesh) {
+bool loadLikeViewer(const char* name, ViewerMesh& mesh, ReadResult& result) {
   std::ifstream is;
-  ReadResult result;
+  result = ReadResult();
   result.file = name;
   if (!openForReading(is, name, result.reason)) return false;
   mesh.meshColor = {0.5, 0.51, 0.52};

@@ -129,8 +129,8 @@ bool parseArguments(int argc, char** argv, RenderRequest& req) {
 }
 
 // A scene as "Read scene" reads it, a mesh as "Read mesh" does and then
-// framed as "Center mesh" frames it. False when nothing could be read.
-bool readInput(SceneView& scene, RenderFlags& flags, const char* name, const char* tool) {
+// framed as "Center mesh" frames it.
+ReadResult readInput(SceneView& scene, RenderFlags& flags, const char* name, const char* tool) {
   ReadResult read;
   if (endsWith(name, ".sc")) {
     read = scene.readScene(name);
@@ -140,7 +140,7 @@ bool readInput(SceneView& scene, RenderFlags& flags, const char* name, const cha
     if (read.usable) scene.centerOnLargestMesh();
   }
   if (!read.usable) std::fprintf(stderr, "%s: cannot read %s\n", tool, name);
-  return read.usable;
+  return read;
 }
 
 // Frames every record so that the sphere around their placed boxes fits the
@@ -189,7 +189,10 @@ int renderPicture(const RenderRequest& req) {
   // The tool draws no DUro unless asked, unlike a new viewer window.
   RenderFlags flags;
   flags.showDUro = false;
-  if (!readInput(scene, flags, req.input, req.tool)) return 1;
+  // Of an input read in part the picture shows what could be read, and the
+  // status says that something is missing.
+  const ReadResult read = readInput(scene, flags, req.input, req.tool);
+  if (!read.usable) return 1;
   // A scene's camera line brings the size of the view it was written from;
   // the picture keeps its own.
   scene.setSize(req.width, req.height);
@@ -227,7 +230,8 @@ int renderPicture(const RenderRequest& req) {
   }
 
   std::vector<std::uint8_t> rgb = topDownRgb(context.readPixels(), req.width, req.height);
-  return writePng(req.output, req.width, req.height, 3, rgb.data()) ? 0 : 1;
+  const bool written = writePng(req.output, req.width, req.height, 3, rgb.data());
+  return written && read.complete ? 0 : 1;
 }
 
 const MeshToolCommand renderCommand = {

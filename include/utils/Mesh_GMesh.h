@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 #include "utils/Mesh_Attributes.h"
 #include "utils/Mesh_Mesh.h"
@@ -76,6 +77,14 @@ class GMesh : public Mesh {
     int sideTaken = 0;
   };
   RefusedFaces refusedFaces;
+  // The lines of the last stream read that were lost: cut or malformed
+  // records, faces naming a vertex the file does not hold, records that made a
+  // fatal report. reason describes the first one; empty when none was lost.
+  struct LostLines {
+    int count = 0;
+    std::string reason;
+  };
+  LostLines lostLines;
 
  private:
   // Record readers of read(line); str is the record part, attributes the
@@ -87,6 +96,8 @@ class GMesh : public Mesh {
   void readOperation(const char* str);
   bool readMeshChange(const char* str);
   void cannotParse(const char* str);
+  // Marks the line being read as lost, for why.
+  void loseLine(const char* why);
   // Legality of the replayed operations on this mesh.
   bool replayableCollapse(Edge* e) const;
   Edge* representativeEdge(Vertex* v1, Vertex* v2) const;
@@ -94,6 +105,8 @@ class GMesh : public Mesh {
   bool replayableVertexSplit(Vertex* v, Vertex* vs1, Vertex* vs2) const;
 
   Array<Vertex*> va_;  // the ring of the face being read
+  const char* lineLost_ = nullptr;  // why the line being read is lost, or null
+  bool lastLineOpen_ = false;       // the line being read ends the stream without a line end
 };
 
 // Replaces a record's owned string with a copy of text (null releases it).

@@ -9,6 +9,8 @@
 // repeated kind-1 warning was suppressed, 1 otherwise. Aborts when the
 // environment asks for it (ASSERTABORT, ASSERTXABORT, ASSERTWABORT).
 int reportAssertion(int kind, const char* text, const char* file, int line);
+// How many fatal (kind -1) reports were made so far in this process.
+long fatalAssertionCount();
 
 // The variable as a switch or level: 0 when unset or starting with 0/n/N/f/F,
 // else its decimal value raised to at least 1.

@@ -186,6 +186,18 @@ TEST_F(MenuCommands, FileCommandsAskTheirQuestionsRememberNamesAndRedrawAsTheySh
   EXPECT_EQ(chooserCalls.size(), 4u);
 }
 
+// A scene that cannot be written says why in the title until a write works.
+TEST_F(MenuCommands, AFailedSceneWriteShowsInTheTitle) {
+  TinyScene folder;
+  const std::string bad = folder.path("nofolder/s.sc"), good = folder.path("s.sc");
+  testing::internal::CaptureStderr();
+  pickFile("File IO/Write scene", &bad);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::string(ui->window->label()), "Mesh viewer - cannot write " + bad + ": No such file or directory");
+  pickFile("File IO/Write scene", &good);
+  EXPECT_EQ(std::string(ui->window->label()).find("cannot write"), std::string::npos) << ui->window->label();
+}
+
 TEST_F(MenuCommands, CurvesAreAppendedOrTheLastOneRefilled) {
   TinyScene folder;
   const std::string a = folder.path("a.crv"), b = folder.path("b.crv");

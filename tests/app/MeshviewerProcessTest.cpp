@@ -250,7 +250,7 @@ int countGrey(const std::vector<unsigned long>& pixels) {
   return n;
 }
 
-TEST(MeshviewerProcess, FilesOnTheCommandLineAreReadInOrderAFileThatCannotBeReadIsReportedAndAllAreFramed) {
+TEST(MeshviewerProcess, FilesOnTheCommandLineAreReadInOrderAFileThatCannotBeReadIsReportedAndTheMeshesAfterTheSceneFramed) {
   DisplayHandle display(XOpenDisplay(nullptr));
   ASSERT_TRUE(display) << "cannot open the X display: run the GUI tests under a virtual display";
   Display* d = display.get();
@@ -295,12 +295,12 @@ TEST(MeshviewerProcess, FilesOnTheCommandLineAreReadInOrderAFileThatCannotBeRead
     return children.size() == 1 && viewable(d, children[0]);
   });
   ASSERT_EQ(children.size(), 1u) << viewer.standardError();
-  // Both the red cube of the scene and the grey one read after it are in view.
+  // The scene keeps its camera; the grey cube read after it is framed.
   std::vector<unsigned long> picture;
   EXPECT_TRUE(waitUntil(viewer, 30, [&] {
     picture = grab(d, top, children[0], 450, 495);
-    return countReddish(picture) > 300 && countGrey(picture) > 300;
-  })) << countReddish(picture) << " red and " << countGrey(picture) << " grey pixels";
+    return countGrey(picture) > 300;
+  })) << countGrey(picture) << " grey pixels";
   EXPECT_TRUE(waitUntil(viewer, 10, [&] { return hasName(d, top, kFailedTitle); }));
 
   sendDeleteWindow(d, top);

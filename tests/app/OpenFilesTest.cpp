@@ -85,7 +85,7 @@ TEST_F(OpenFiles, MeshesAndScenesAreReadInOrderAndTheCameraFramesThemAll) {
   EXPECT_TRUE(redrawAsked());
 
   // A scene replaces what was read before it; a mesh after it is added. The
-  // scene names its mesh relative to the working folder.
+  // scene names its mesh relative to its own folder.
   char here[4096];
   ASSERT_TRUE(getcwd(here, sizeof here));
   ASSERT_EQ(chdir(folder.folder().c_str()), 0);
@@ -94,7 +94,7 @@ TEST_F(OpenFiles, MeshesAndScenesAreReadInOrderAndTheCameraFramesThemAll) {
   testing::internal::GetCapturedStdout();
   ASSERT_EQ(chdir(here), 0);
   ASSERT_EQ(viewer->scene.records.num(), 2);
-  EXPECT_STREQ(viewer->scene.records[0].name, "meshes/cube.m");
+  EXPECT_STREQ(viewer->scene.records[0].name, "cube.m");
   EXPECT_EQ(viewer->scene.records[1].name, big);
   EXPECT_FALSE(viewer->flags.perVertexColor) << "as after Read scene";
   expectFramedFromOutside(Point3(-20, -20, -20), Point3(20, 20, 20));
@@ -171,6 +171,37 @@ TEST_F(OpenFiles, TheWheelMovesTheZoomSliderWithinItsRange) {
   EXPECT_NEAR(viewer->scene.fieldOfView, 1.0 / 1.1 - 0.01 * pi, 1e-9);
 }
 
+// A scene named alone keeps the camera it was written with, as "Read scene"
+// does; meshes named after it are framed, the scene's camera left for them.
+TEST_F(OpenFiles, AScenesCameraIsKeptAndOnlyMeshesAfterItAreFramed) {
+  readCube();
+  testing::internal::CaptureStdout();
+  viewer->readFiles({folder.path("meshes/room.sc")});
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(viewer->scene.position(), Point3(0, 0, 5));
+  EXPECT_EQ(viewer->scene.farPlane, 1000);
+  const std::string far = write("far.m", cubeText(2, Point3(100, 0, 0)));
+  testing::internal::CaptureStdout();
+  viewer->readFiles({folder.path("meshes/room.sc"), far});
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(viewer->scene.records.num(), 2);
+  expectFramedFromOutside(Point3(100, 0, 0), Point3(102, 2, 2));
+}
+
+TEST_F(OpenFiles, AMeshReadInPartIsShownAndTheTitleSaysWhy) {
+  Fl_Window* top = viewer->top_window();
+  const std::string cut = write("cut.m", "Vertex 1 0 0 0\nVertex 2 1 0 0\nVertex 3 0 1 0\nFace 1 1 2 3\nVertex 4 1 ");
+  testing::internal::CaptureStderr();
+  viewer->readMesh(cut.c_str(), true);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(cut + ": read in part: line 5 cannot be read"),
+            std::string::npos);
+  EXPECT_STREQ(top->label(), "Mesh viewer - cut.m (read in part: line 5 cannot be read)");
+  ASSERT_GE(viewer->scene.records.num(), 1);
+  EXPECT_EQ(viewer->scene.records.last().mesh->numFaces(), 1);
+  readCube();
+  EXPECT_STREQ(top->label(), "Mesh viewer - cube_quad.m");
+}
+
 TEST_F(OpenFiles, TheTitleNamesTheSceneOrTheLastMeshRead) {
   Fl_Window* top = viewer->top_window();
   readCube();
@@ -197,7 +228,7 @@ TEST_F(OpenFiles, ALongMeshReadShowsItsProgressInTheTitleAndAShortOneDoesNot) {
   std::string text;
   for (int i = 1; i <= 300000; ++i) text += "Vertex " + std::to_string(i) + " " + std::to_string(i % 97) + " 0 1\n";
   const std::string big = write("long.m", text);
-  const std::string small = write("short.m", text.substr(0, text.size() / 6));  // 50 000 lines
+  const std::string small = write("short.m", text.substr(0, text.find('\n', text.size() / 6) + 1));  // 50 000 lines
   watched = viewer;
   titlesSeen.clear();
   percentsSeen.clear();

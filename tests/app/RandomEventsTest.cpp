@@ -64,9 +64,9 @@ std::string quadTexture() {
 // The tiny scene's lights, camera and red cube, and the textured square beside it.
 std::string eventsScene() {
   std::string scene = TinyScene::kRoom;
-  const std::string oneRecord = "\n1\nmeshes/cube.m\n";
-  scene.replace(scene.find(oneRecord), oneRecord.size(), "\n2\nmeshes/cube.m\n");
-  return scene + "meshes/quad.m\n1 0 0 -2   0 1 0 -0.5   0 0 1 0   0 0 0 1   \n0.2 0.7 0.3  ";
+  const std::string oneRecord = "\n1\ncube.m\n";
+  scene.replace(scene.find(oneRecord), oneRecord.size(), "\n2\ncube.m\n");
+  return scene + "quad.m\n1 0 0 -2   0 1 0 -0.5   0 0 1 0   0 0 0 1   \n0.2 0.7 0.3  ";
 }
 
 bool finite(double d) { return std::isfinite(d); }

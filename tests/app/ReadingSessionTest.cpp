@@ -18,6 +18,12 @@ ReadResult result(const char* file, bool usable, bool complete, const char* reas
   return r;
 }
 
+ReadResult partial(const char* file, const char* reason) {
+  ReadResult r = result(file, true, false, reason);
+  r.partial = true;
+  return r;
+}
+
 TEST(ReadingSession, TheTitleFollowsTheReadsAndKeepsAFailureUntilASuccess) {
   ReadingSession session;
   EXPECT_EQ(session.title(), "Mesh viewer");
@@ -32,6 +38,14 @@ TEST(ReadingSession, TheTitleFollowsTheReadsAndKeepsAFailureUntilASuccess) {
       // Read in part: shown, and the failure replaced by this one.
       {"half.m", result("half.m", true, false, "bad line 3"), "Mesh viewer - cannot read half.m: bad line 3"},
       {"/x/s.sc", result("/x/s.sc", true, true), "Mesh viewer - s.sc"},
+      // A file read in part is named with why, until the next read.
+      {"dir/cut.m", partial("dir/cut.m", "line 9 cannot be read"),
+       "Mesh viewer - cut.m (read in part: line 9 cannot be read)"},
+      {"gone.m", result("gone.m", false, false, "No such file or directory"),
+       "Mesh viewer - cannot read gone.m: No such file or directory"},
+      {"dir/cut.m", partial("dir/cut.m", "line 9 cannot be read"),
+       "Mesh viewer - cut.m (read in part: line 9 cannot be read)"},
+      {"b.m", result("b.m", true, true), "Mesh viewer - b.m"},
   };
   for (const Step& step : steps) {
     ASSERT_FALSE(session.refuse(step.name));

@@ -105,4 +105,23 @@ TEST_F(SavePicture, APictureThatCannotBeWrittenSaysWhyAndWritesNothing) {
   EXPECT_FALSE(missing.good());
 }
 
+// Through the menu the failure shows in the title until a write works, and
+// the failed name is not offered as the next start.
+TEST_F(SavePicture, AFailedSaveShowsInTheTitleAndIsNotRemembered) {
+  answer = folder.path("first.png");
+  menuBar->picked(menuBar->find_item("File IO/Save picture"));
+  const std::string bad = folder.path("nofolder/view.png");
+  answer = bad;
+  testing::internal::CaptureStderr();
+  menuBar->picked(menuBar->find_item("File IO/Save picture"));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::string(ui->window->label()), "Mesh viewer - cannot write " + bad + ": No such file or directory");
+  asked.clear();
+  answer = folder.path("second.png");
+  menuBar->picked(menuBar->find_item("File IO/Save picture"));
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[2], folder.path("first.png"));
+  EXPECT_EQ(std::string(ui->window->label()).find("cannot write"), std::string::npos) << ui->window->label();
+}
+
 }  // namespace

@@ -235,6 +235,7 @@ TEST(MainMenuTable, ItemsShortcutsTicksAndCommandsMatchTheRenderFlags) {
       {"Read scene", 0, 0, readSceneCommand},
       {"Write scene", FL_CTRL + 's', 0, writeSceneCommand},
       {"Save picture", FL_CTRL + FL_SHIFT + 's', 0, savePictureCommand},
+      {"Quit", FL_CTRL + 'q', 0, quitCommand},
       {nullptr, 0, 0, nullptr},
       {"View", 0, FL_SUBMENU, nullptr},
       {"Flat shading", 'f', 0, flatShadingCommand},

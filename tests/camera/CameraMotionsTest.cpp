@@ -148,16 +148,68 @@ TEST(CameraFrameTest, FrameBoxLooksAtTheBoxFromTheFrontAfterAReset) {
   c.setNearFar(3, 30);
   c.setFieldOfView(0.4);
   c.frameBox(Point3(1, 2, 3), Vector3(2, 4, 1));
-  const double d = 4 / std::sqrt(2.0);
+  // The bounding sphere (radius half the diagonal) fills the 90-degree view.
+  const double radius = std::sqrt(21.0) / 2;
+  const double d = radius / std::sin(kPi / 4);
   EXPECT_NEAR(c.focusDistance, d, 1e-12);
   EXPECT_TRUE(near3(c.position(), Point3(1, 2, 3 + d)));
   EXPECT_TRUE(near3(c.focusPoint, Point3(1, 2, 3)));
   EXPECT_EQ(c.viewDirection(), Vector3(0, 0, -1));
   EXPECT_EQ(c.centerShift(), Vector2(0, 0));
-  EXPECT_EQ(c.nearPlane, 0.01);
-  EXPECT_EQ(c.farPlane, 1000);
+  EXPECT_NEAR(c.nearPlane, (d - radius) / 2, 1e-12);
+  EXPECT_NEAR(c.farPlane, (d + radius) * 2, 1e-12);
   EXPECT_EQ(c.width, 300);
   EXPECT_TRUE(nearMatrix(c.complete, c.projection * c.scale * c.rotation * c.translation));
+}
+
+// Every corner of the framed box lies inside the picture and between the clip
+// planes, whatever the box's size, place, depth and the viewport's shape, and
+// the clip planes stay close enough for the depth buffer to tell them apart.
+TEST(CameraFrameTest, FrameBoxShowsAllCornersBetweenNearAndFar) {
+  struct Case {
+    const char* what;
+    Point3 centre;
+    Vector3 size;
+    int width, height;
+  } cases[] = {
+      {"unit cube", {0, 0, 0}, {1, 1, 1}, 300, 300},
+      {"tiny part", {0, 0, 0}, {1e-4, 1e-4, 1e-4}, 300, 300},
+      {"tiny part far away", {1e6, -1e6, 1e6}, {1e-4, 2e-4, 1e-4}, 640, 480},
+      {"millimetre CAD part", {2000, 500, 100}, {4000, 1000, 200}, 640, 480},
+      {"huge box", {0, 0, 0}, {1e6, 1e6, 1e6}, 300, 300},
+      {"huge box far away", {-1e6, 1e6, -1e6}, {1e6, 5e5, 1e6}, 480, 640},
+      {"deep box", {0, 0, 0}, {1, 1, 50}, 300, 300},
+      {"flat box", {3, 4, 5}, {10, 10, 0}, 300, 300},
+      {"tall view", {1, 2, 3}, {2, 4, 1}, 200, 800},
+      {"wide view", {1, 2, 3}, {4, 2, 1}, 1600, 200},
+      {"a point", {7, 8, 9}, {0, 0, 0}, 300, 300},
+  };
+  for (const Case& k : cases) {
+    Camera c;
+    c.setSize(k.width, k.height);
+    c.frameBox(k.centre, k.size);
+    ASSERT_GT(c.nearPlane, 0) << k.what;
+    EXPECT_LT(c.farPlane / c.nearPlane, 1e4) << k.what;
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 half = k.size / 2;
+      const Point3 p = k.centre + Vector3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                          corner & 4 ? half.z : -half.z);
+      const double depth = dot(p - c.position(), c.viewDirection());
+      EXPECT_GE(depth, c.nearPlane) << k.what << " corner " << corner;
+      EXPECT_LE(depth, c.farPlane) << k.what << " corner " << corner;
+      const Point3 ndc = transformPoint(c.complete, p);
+      EXPECT_LE(std::fabs(ndc.x), 1) << k.what << " corner " << corner;
+      EXPECT_LE(std::fabs(ndc.y), 1) << k.what << " corner " << corner;
+    }
+  }
+}
+
+TEST(CameraFrameTest, ResetKeepsTheFixedClipPlanes) {
+  Camera c;
+  c.frameBox(Point3(0, 0, 0), Vector3(4000, 4000, 4000));
+  c.reset();
+  EXPECT_EQ(c.nearPlane, 0.01);
+  EXPECT_EQ(c.farPlane, 1000);
 }
 
 TEST(CameraSlideTest, SlidesFromTheResetCamera) {

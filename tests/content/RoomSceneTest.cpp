@@ -27,36 +27,36 @@ struct Placed {
 };
 
 const Placed kRecords[] = {
-    {"meshes/floor.m", Side::intoRoom, false, true},
-    {"meshes/walls.m", Side::intoRoom, false, false},
-    {"meshes/crate.m", Side::outward, false, false},
-    {"meshes/crate.m", Side::outward, true, false},
-    {"meshes/pedestal.m", Side::outward, false, false},
-    {"meshes/ball.m", Side::outward, false, false},
-    {"meshes/ring.m", Side::outwardOfTube, false, false},
-    {"meshes/dodecahedron.m", Side::outward, false, false},
+    {"floor.m", Side::intoRoom, false, true},
+    {"walls.m", Side::intoRoom, false, false},
+    {"crate.m", Side::outward, false, false},
+    {"crate.m", Side::outward, true, false},
+    {"pedestal.m", Side::outward, false, false},
+    {"ball.m", Side::outward, false, false},
+    {"ring.m", Side::outwardOfTube, false, false},
+    {"dodecahedron.m", Side::outward, false, false},
 };
 const int kRecordCount = sizeof kRecords / sizeof kRecords[0];
 
 // The room spans x and z from -3 to 3 and y from 0 to the walls' top, 3.
 const Point3 kRoomMiddle{0, 1.5, 0};
 
-// Reads the default scene once, as the first draw of the viewer does: from the
-// repository root, in a view of 450 x 495 pixels, with a context for the
-// texture uploads.
+// Reads the default scene once, as the first draw of the viewer does, but from
+// another working folder, in a view of 450 x 495 pixels, with a context for
+// the texture uploads.
 class RoomScene : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     gl = new HeadlessGL(8, 8);
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(MESHVIEW_SOURCE_DIR), 0);
+    ASSERT_EQ(chdir("/"), 0);  // the scene opens from any folder
     scene = new SceneView;
     scene->setSize(450, 495);
     scene->setNearFar(0.001, 1000);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    scene->readScene("./meshes/room.sc");
+    scene->readScene(MESHVIEW_SOURCE_DIR "/meshes/room.sc");
     errors = new std::string(testing::internal::GetCapturedStderr());
     output = new std::string(testing::internal::GetCapturedStdout());
     ASSERT_EQ(chdir(cwd), 0);

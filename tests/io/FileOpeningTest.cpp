@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -58,6 +59,37 @@ TEST_F(FileOpening, AFifoIsReadLikeAFile) {
   const std::string text((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
   writer.join();
   EXPECT_EQ(text, "Vertex 1 0 0 0\n");
+}
+
+// Without a writer the open gives up after a second instead of waiting for
+// ever; a writer that comes late and one that has already finished are read.
+TEST_F(FileOpening, AFifoWithoutAWriterIsBadAfterASecond) {
+  ASSERT_EQ(mkfifo("lonely.m", 0644), 0);
+  std::ifstream is;
+  std::string reason;
+  testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(openForReading(is, "lonely.m", reason));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Bad file lonely.m\n");
+  EXPECT_EQ(reason, "no writer");
+  EXPECT_LT(seconds, 2.0);
+
+  // The writer opens after the reader and is gone before the stream reads.
+  std::thread writer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int fd = open("lonely.m", O_WRONLY);
+    if (fd < 0) return;
+    const char text[] = "Vertex 2 1 0 0\n";
+    if (write(fd, text, sizeof text - 1) < 0) {
+    }
+    close(fd);
+  });
+  std::ifstream late;
+  EXPECT_TRUE(openForReading(late, "lonely.m", reason)) << reason;
+  writer.join();
+  const std::string text((std::istreambuf_iterator<char>(late)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "Vertex 2 1 0 0\n");
 }
 
 }  // namespace

@@ -68,9 +68,10 @@ TEST(BoundedToken, ATokenThatDoesNotFitIsRefusedWithoutOverrun) {
 TEST(RecordNames, OnlyNamesTheTokenReaderGivesBackAreReadable) {
   EXPECT_EQ(unreadableNameReason("meshes/cube.m"), nullptr);
   EXPECT_EQ(unreadableNameReason(std::string(1018, 'n').c_str()), nullptr);
+  EXPECT_EQ(unreadableNameReason("my mesh.m"), nullptr);  // written in quotes
   EXPECT_STREQ(unreadableNameReason(""), "is empty");
-  EXPECT_STREQ(unreadableNameReason("my mesh.m"), "contains white space");
-  EXPECT_STREQ(unreadableNameReason("a\tb"), "contains white space");
+  EXPECT_STREQ(unreadableNameReason("a\nb"), "contains a line end");
+  EXPECT_STREQ(unreadableNameReason("a\rb"), "contains a line end");
   EXPECT_STREQ(unreadableNameReason(std::string(1019, 'n').c_str()), "is longer than 1018 characters");
 }
 

@@ -139,17 +139,82 @@ TEST_F(SceneFile, TheMissingDefaultSceneLeavesTheNewSceneWithASensibleFocus) {
   EXPECT_DOUBLE_EQ(s.focusDistance, 5);
 }
 
-TEST_F(SceneFile, ANameWithWhiteSpaceIsRefusedAndNothingIsWritten) {
+// Names with blanks, quotes, backslashes and bytes beyond ASCII are written so
+// that they read back; a plain name is written as it is.
+TEST_F(SceneFile, AnyNameWithoutALineEndReadsBack) {
+  const std::string names[] = {"my mesh.m", "tab\there.m", "caf\xc3\xa9.m", "\"quoted\\.m", "plain.m"};
+  SceneView s;
+  for (const std::string& name : names) {
+    writeFile(name.c_str(), triangle(0));
+    s.readMesh(name.c_str(), true);
+  }
+  ASSERT_TRUE(s.writeScene("names.sc"));
+  const std::string written = readFile("names.sc");
+  EXPECT_NE(written.find("\"my mesh.m\"\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\"\\\"quoted\\\\.m\"\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("plain.m\n"), std::string::npos) << written;
+  SceneView back;
+  readScene(back, "names.sc");
+  EXPECT_EQ(errors, "");
+  ASSERT_EQ(back.records.num(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(std::string(back.records[i].name), names[i]);
+    EXPECT_EQ(back.records[i].mesh->numFaces(), 1) << names[i];
+  }
+}
+
+TEST_F(SceneFile, ANameWithALineEndIsRefusedAndNothingIsWritten) {
   writeFile("keep.sc", "old scene");
   SceneView s;
   s.readMesh("meshes/tri.m", true);
-  writeFile("my mesh.m", triangle(0));
-  s.readMesh("my mesh.m", true);
+  writeFile("two\nlines.m", triangle(0));
+  s.readMesh("two\nlines.m", true);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(s.writeScene("keep.sc"));
+  std::string error;
+  EXPECT_FALSE(s.writeScene("keep.sc", &error));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Scene not written to keep.sc: the name of record 1 (\"my mesh.m\") contains white space\n");
+            "Cannot write keep.sc: the name of record 1 (\"two\\nlines.m\") contains a line end\n");
+  EXPECT_EQ(error, "the name of record 1 (\"two\\nlines.m\") contains a line end");
   EXPECT_EQ(readFile("keep.sc"), "old scene");
+}
+
+// A scene names its meshes from its own folder, so it reads the same from any
+// working folder, through a link to its folder and through a link to itself;
+// a record whose mesh is missing keeps its line when written again.
+TEST_F(SceneFile, AScenesMeshesAreFoundFromAnyFolder) {
+  ASSERT_EQ(mkdir("scenes", 0755), 0);
+  ASSERT_EQ(mkdir("scenes/deep", 0755), 0);
+  ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+  SceneView s;
+  s.readMesh("meshes/tri.m", true);
+  s.readMesh((dir + "/meshes/square.m").c_str(), true);
+  writeFile("gone.m", triangle(0));
+  s.readMesh("gone.m", true);
+  ASSERT_TRUE(s.writeScene("scenes/deep/s.sc"));
+  const std::string written = readFile("scenes/deep/s.sc");
+  EXPECT_NE(written.find("../../meshes/tri.m\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("../../meshes/square.m\n"), std::string::npos) << written;
+  std::remove("gone.m");
+  ASSERT_EQ(symlink((dir + "/scenes/deep").c_str(), "elsewhere/folder-link"), 0);
+  ASSERT_EQ(symlink((dir + "/scenes/deep/s.sc").c_str(), "elsewhere/scene-link.sc"), 0);
+  ASSERT_EQ(chdir("elsewhere"), 0);
+  for (const std::string& name : {dir + "/scenes/deep/s.sc", std::string("folder-link/s.sc"),
+                                 std::string("scene-link.sc")}) {
+    SceneView back;
+    readScene(back, name.c_str());
+    ASSERT_EQ(back.records.num(), 3) << name;
+    EXPECT_EQ(back.records[0].mesh->numVertices(), 3) << name;
+    EXPECT_EQ(back.records[1].mesh->numVertices(), 4) << name;
+    EXPECT_EQ(back.records[2].mesh->numVertices(), 0) << name;
+    EXPECT_NE(errors.find("cannot read mesh"), std::string::npos) << name << ": " << errors;
+  }
+  SceneView again;
+  readScene(again, (dir + "/scenes/deep/s.sc").c_str());
+  ASSERT_TRUE(again.writeScene((dir + "/scenes/again.sc").c_str()));
+  const std::string rewritten = readFile((dir + "/scenes/again.sc").c_str());
+  EXPECT_NE(rewritten.find("../meshes/tri.m\n"), std::string::npos) << rewritten;
+  EXPECT_NE(rewritten.find("../gone.m\n"), std::string::npos) << rewritten;
+  ASSERT_EQ(chdir(dir.c_str()), 0);
 }
 
 TEST_F(SceneFile, AFileThatCannotBeWrittenSaysWhy) {
@@ -179,9 +244,10 @@ TEST_F(SceneFile, BadScenesKeepTheCompleteRecordsAndSayWhatWasWrong) {
       {"cut short", "2\n" + good + "meshes/square.m\n1 0 0 0 0 1", 1,
        "Scene file bad.sc: bad or missing numbers in record 1 (meshes/square.m)\n"},
       {"missing mesh file", "2\n" + good + record("meshes/none.m", kIdentityRows, "0 0 1"), 2,
-       "Bad file ./meshes/none.m\n"},
+       "Bad file ./meshes/none.m\n"
+       "Scene file bad.sc: cannot read mesh ./meshes/none.m: No such file or directory\n"},
       {"mesh name is a folder", "2\n" + good + record("meshes/folder.m", kIdentityRows, "0 0 1"), 2,
-       "Bad file ./meshes/folder.m\n"},
+       "Bad file ./meshes/folder.m\nScene file bad.sc: cannot read mesh ./meshes/folder.m: it is a folder\n"},
       {"no count", "", 0, "Scene file bad.sc: no record count\n"},
   };
   ASSERT_EQ(mkdir("meshes/folder.m", 0755), 0);
@@ -255,10 +321,11 @@ TEST_F(SceneFile, AMeshReadByAbsoluteNameReadsBackFromTheSceneFile) {
   s.readMesh("meshes/tri.m", true);
   ASSERT_TRUE(s.writeScene("abs.sc"));
   SceneView back;
-  EXPECT_EQ(readScene(back, "abs.sc"), absolute + "\nNo texture!\nmeshes/tri.m\nNo texture!\n");
+  // Written relative to the scene's folder, which holds it.
+  EXPECT_EQ(readScene(back, "abs.sc"), "meshes/square.m\nNo texture!\nmeshes/tri.m\nNo texture!\n");
   EXPECT_EQ(errors, "");
   ASSERT_EQ(back.records.num(), 2);
-  EXPECT_EQ(std::string(back.records[0].name), absolute);
+  EXPECT_EQ(std::string(back.records[0].name), "meshes/square.m");
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(back.records[i].mesh->numVertices(), s.records[i].mesh->numVertices()) << i;
     EXPECT_EQ(back.records[i].mesh->numFaces(), s.records[i].mesh->numFaces()) << i;
@@ -284,7 +351,7 @@ TEST(DefaultScene, ReadsEveryRecordWithTheRepeatedCrateShared) {
   std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
   ASSERT_EQ(chdir(cwd), 0);
   EXPECT_EQ(err, "");
-  EXPECT_EQ(out.substr(0, out.find('\n')), "meshes/floor.m");
+  EXPECT_EQ(out.substr(0, out.find('\n')), "floor.m");
   ASSERT_EQ(s.records.num(), 8);
   EXPECT_TRUE(s.records[3].shared);
   EXPECT_EQ(s.records[3].mesh, s.records[2].mesh);

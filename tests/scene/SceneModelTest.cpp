@@ -71,8 +71,9 @@ TEST_F(SceneModel, CenterMeshFramesTheLargestAndNeverAFlatMesh) {
   EXPECT_DOUBLE_EQ(keyTranslationStep, 5.0 / 30);
   Point3 eye = scene.position();
   EXPECT_NEAR(eye.x, 10, 1e-12);  // the second mesh, framed from the front
-  EXPECT_NEAR(eye.z, 2 / std::sqrt(2.0), 1e-12);
-  EXPECT_NEAR(scene.focusDistance, 2 / std::sqrt(2.0), 1e-12);
+  // Its bounding sphere, of radius 1.5, fills the 90-degree view.
+  EXPECT_NEAR(eye.z, 1.5 * std::sqrt(2.0), 1e-12);
+  EXPECT_NEAR(scene.focusDistance, 1.5 * std::sqrt(2.0), 1e-12);
 
   SceneView flat;
   flat.readMesh("m.m", false);
@@ -169,6 +170,27 @@ TEST_F(SceneModel, RefillingASharedRecordLeavesTheEarlierRecordsMesh) {
   EXPECT_EQ(scene.records[1].mesh->numVertices(), 4);
 }
 
+// FIFOs without a writer, as the mesh or as its texture file, end the read
+// instead of waiting in open for ever.
+TEST_F(SceneModel, FifosWithoutAWriterDoNotHangARead) {
+  HeadlessGL gl(8, 8);
+  ASSERT_TRUE(gl.ok()) << gl.error();
+  ASSERT_EQ(mkdir("a", 0755), 0);
+  writeFile("a/b.m", triangle(0));
+  ASSERT_EQ(mkfifo("a/b.tc", 0644), 0);
+  ASSERT_EQ(mkfifo("a/pipe.m", 0644), 0);
+  SceneView s;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(s.readMeshTexture("a/b.m", false).usable);
+  const ReadResult pipe = s.readMesh("a/pipe.m", true);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "No texture!\n");
+  EXPECT_FALSE(pipe.usable);
+  EXPECT_EQ(pipe.reason, "no writer");
+  EXPECT_EQ(s.records.num(), 1);
+}
+
 TEST_F(SceneModel, MeshTextureNamesAllReadTheSameTwoFiles) {
   HeadlessGL gl(8, 8);  // reading a texture file uploads its textures
   ASSERT_TRUE(gl.ok()) << gl.error();
@@ -184,7 +206,8 @@ TEST_F(SceneModel, MeshTextureNamesAllReadTheSameTwoFiles) {
     EXPECT_EQ(s.records[0].mesh->numFaces(), 1) << name;
     EXPECT_TRUE(s.records[0].appearance->flatNormals) << name;
     EXPECT_EQ(s.records[0].color, Rgb(0.8, 0.2, 0.5)) << name;  // no colour preset
-    EXPECT_STREQ(s.records[0].name, "") << name;
+    // Named by the mesh file, so that "Write scene" can name it.
+    EXPECT_STREQ(s.records[0].name, "a/b.m") << name;
   }
 }
 

@@ -361,7 +361,7 @@ TEST(MeshToolRender, repeatedFramesGiveTheSamePictureAndTheirMedianTime) {
     std::string folder;
   } cases[] = {
       {"--edges --normals", "meshes/fandisk.m", kTestData},
-      {"--shadows --vertex-color", "cube_and_bunny.sc", kScenes},
+      {"--shadows --vertex-color", "'" + kScenes + "cube_and_bunny.sc'", kTestData},
       {"--texture --blend --flat", "checker_cube.sc", kScenes},
   };
   const std::regex line("frames: 4, median frame ms: [0-9]+\\.[0-9]\n");
@@ -400,6 +400,34 @@ TEST(MeshToolRender, unreadableInputFails) {
     EXPECT_EQ(c.err, r.err) << c.input;
   }
   EXPECT_FALSE(std::ifstream(outputDir() + "never.png").good());
+}
+
+// An input read in part is drawn as far as it was read, and the status says
+// that something is missing: a scene whose mesh is gone, a mesh cut short.
+TEST(MeshToolRender, anInputReadInPartIsDrawnAndFails) {
+  const std::string scene = outputDir() + "missing_mesh.sc";
+  {
+    std::ifstream in(kScenes + "cube_and_bunny.sc");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    s.replace(s.find("meshes/bunny.m"), 14, "meshes/gone.m");
+    std::ofstream(scene) << s;
+  }
+  const std::string bunny = outputDir() + "cut_bunny.m";
+  {
+    std::ifstream in(kTestData + "/meshes/bunny.m");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::ofstream(bunny) << text.str().substr(0, 100000);
+  }
+  for (const std::string& input : {scene, bunny}) {
+    const std::string picture = outputDir() + "in_part.png";
+    std::remove(picture.c_str());
+    RenderRun r = render("'" + input + "' '" + picture + "'");
+    EXPECT_EQ(1, r.status) << input << ": " << r.err;
+    EXPECT_TRUE(std::ifstream(picture).good()) << input;
+  }
 }
 
 TEST(MeshToolRender, noContextFailsWithItsReason) {

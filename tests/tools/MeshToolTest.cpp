@@ -158,6 +158,53 @@ TEST(MeshTool, convertWritesTheMeshAsM) {
   EXPECT_EQ("Cannot write /nonexistent/b.m: No such file or directory\n", unwritable.err);
 }
 
+// A mesh file cut short (inside a line, or at a line end inside a face list)
+// is read in part: info prints the counts and then why, convert writes
+// nothing unless --partial asks for what was read; both exit 1.
+TEST(MeshTool, filesReadInPartSaySoAndFail) {
+  const std::string whole = slurp(mesh("bunny.m"));
+  const std::string obj = slurp(mesh("cow.obj"));
+  const size_t bunnyFaces = whole.find("\nFace ");
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {".m cut inside a vertex line", "cut.m", whole.substr(0, whole.find(' ', 5000)), "cannot be read"},
+      {".m cut inside a face line", "cut.m", whole.substr(0, whole.find("\nFace ", bunnyFaces + 9000) + 10), "is cut or malformed"},
+      {".m cut inside a word", "cut.m", whole.substr(0, bunnyFaces + 4), "cannot be parsed"},
+      {".m whose faces name vertices it lost", "cut.m", "Vertex 1 0 0 0\nVertex 2 1 0 0\nFace 1 1 2 3\n",
+       "names a vertex the file does not hold"},
+      {"OBJ cut inside a face line", "cut.obj", obj.substr(0, obj.find(' ', obj.find("\nf ") + 500)),
+       "is cut or malformed"},
+  };
+  const std::string out = tempPath("partial.m");
+  for (const Case& c : cases) {
+    const std::string in = tempPath(c.file);
+    std::ofstream(in, std::ios::binary) << c.text;
+    ToolRun info = meshtool("info " + in);
+    EXPECT_EQ(1, info.status) << c.what;
+    EXPECT_NE(std::string::npos, info.out.find("vertices: ")) << c.what;
+    const std::string said = in + ": read in part: line ";
+    EXPECT_NE(std::string::npos, info.out.find(said)) << c.what << ": " << info.out;
+    EXPECT_NE(std::string::npos, info.out.find(c.reason)) << c.what << ": " << info.out;
+    std::remove(out.c_str());
+    ToolRun convert = meshtool("convert " + in + " " + out);
+    EXPECT_EQ(1, convert.status) << c.what;
+    EXPECT_NE(0, access(out.c_str(), F_OK)) << c.what << ": nothing written";
+    EXPECT_EQ(0, meshtool("convert --partial " + in + " " + out).status) << c.what;
+    EXPECT_EQ(0, meshtool("info " + out).status) << c.what << ": what was read is whole";
+    std::remove(in.c_str());
+  }
+  std::remove(out.c_str());
+  // A last line that is whole but lacks its line end loses nothing.
+  const std::string noEnd = tempPath("noend.m");
+  std::ofstream(noEnd, std::ios::binary) << whole.substr(0, whole.size() - 1);
+  EXPECT_EQ(0, meshtool("info " + noEnd).status);
+  std::remove(noEnd.c_str());
+}
+
 // A file size limit stands for a full disk; with SIGXFSZ ignored the writes
 // fail instead of killing the tool. 4 blocks are at most 4 KB.
 const char kFullDisk[] = "trap '' XFSZ; ulimit -f 4; ";
@@ -235,7 +282,7 @@ TEST(MeshTool, convertMayWriteOverItsInput) {
 
 TEST(MeshTool, usageErrors) {
   const std::string all =
-      "usage: meshtool info [--validate] FILE...\nusage: meshtool convert [--ascii] IN OUT\n"
+      "usage: meshtool info [--validate] FILE...\nusage: meshtool convert [--ascii] [--partial] IN OUT\n"
       "usage: meshtool scene IN.sc [OUT.sc]\n"
       "usage: meshtool render [--size WxH] [--frames N] [--no-mesh] [--edges] [--normals] [--flat] [--no-shading] "
       "[--no-lighting] [--no-specular] [--no-vertex-color] [--vertex-color] [--texture] [--mipmap] "
@@ -249,8 +296,8 @@ TEST(MeshTool, usageErrors) {
       {"frobnicate x", all},
       {"info", "usage: meshtool info [--validate] FILE...\n"},
       {"info --validate", "usage: meshtool info [--validate] FILE...\n"},
-      {"convert a.m", "usage: meshtool convert [--ascii] IN OUT\n"},
-      {"convert a b c", "usage: meshtool convert [--ascii] IN OUT\n"},
+      {"convert a.m", "usage: meshtool convert [--ascii] [--partial] IN OUT\n"},
+      {"convert a b c", "usage: meshtool convert [--ascii] [--partial] IN OUT\n"},
   };
   for (const Case& c : cases) {
     ToolRun r = meshtool(c.args);
@@ -273,7 +320,7 @@ TEST(MeshTool, helpAndVersionGoToStandardOutput) {
       {"-h", 0, "usage: meshtool SUBCOMMAND"},
       {"help", 0, "usage: meshtool SUBCOMMAND"},
       {"help render", 0, "usage: meshtool render [--size WxH]"},
-      {"convert --help", 0, "usage: meshtool convert [--ascii] IN OUT\n"},
+      {"convert --help", 0, "usage: meshtool convert [--ascii] [--partial] IN OUT\n"},
       {"thumbnail -s 9 --help", 0, "usage: meshtool thumbnail -s SIZE"},
       {"--version", 0, "meshtool " MESHVIEWER_VERSION "\n"},
       {"help bogus", 2, ""},

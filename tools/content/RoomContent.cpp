@@ -19,9 +19,6 @@ const int kCells = 24;
 const Colour kFloorColour{0.82, 0.64, 0.46};  // the texture tints it
 const Colour kWallColour{0.85, 0.82, 0.75}, kBackWallColour{0.76, 0.82, 0.86};
 
-// The scene refers to its meshes by these names, relative to the folder the
-// viewer is started from (the repository root).
-const char* const kFolder = "meshes/";
 
 struct MeshFile {
   const char* name;
@@ -78,19 +75,20 @@ SceneCamera roomCamera() {
   return camera;
 }
 
+// The scene names its meshes relative to its own folder, which holds them, so
+// that it opens from any working folder.
 std::vector<SceneRecord> roomRecords() {
-  std::string f = kFolder;
   return {
-      {f + "floor.m", 1, {0, 0, 0}, kFloorColour},
-      {f + "walls.m", 1, {0, 0, 0}, kWallColour},
-      {f + "crate.m", 1, {-1.9, 0, -1.9}, {0.72, 0.5, 0.28}},
+      {"floor.m", 1, {0, 0, 0}, kFloorColour},
+      {"walls.m", 1, {0, 0, 0}, kWallColour},
+      {"crate.m", 1, {-1.9, 0, -1.9}, {0.72, 0.5, 0.28}},
       // The same crate again, smaller and blue, on top of the first: the
       // viewer reads the mesh once and shares it.
-      {f + "crate.m", 0.5, {-1.85, 0.8, -1.95}, {0.3, 0.5, 0.78}},
-      {f + "pedestal.m", 1, {0.9, 0, -1.5}, {0.66, 0.66, 0.7}},
-      {f + "ball.m", 1, {0.9, 0.7, -1.5}, {0.85, 0.25, 0.12}},
-      {f + "ring.m", 1, {-0.35, 0, -0.2}, {0.2, 0.62, 0.42}},
-      {f + "dodecahedron.m", 1, {-0.6, 0, -1.6}, {0.6, 0.35, 0.75}},
+      {"crate.m", 0.5, {-1.85, 0.8, -1.95}, {0.3, 0.5, 0.78}},
+      {"pedestal.m", 1, {0.9, 0, -1.5}, {0.66, 0.66, 0.7}},
+      {"ball.m", 1, {0.9, 0.7, -1.5}, {0.85, 0.25, 0.12}},
+      {"ring.m", 1, {-0.35, 0, -0.2}, {0.2, 0.62, 0.42}},
+      {"dodecahedron.m", 1, {-0.6, 0, -1.6}, {0.6, 0.35, 0.75}},
   };
 }
 

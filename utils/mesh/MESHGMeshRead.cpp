@@ -56,6 +56,56 @@ bool allExist(Vertex* const* vs, int n) {
   return true;
 }
 
+// OBJ statements the reader has no use for; they are skipped with a warning
+// but lose nothing the mesh needs.
+bool isUnusedObjStatement(const char* str) {
+  static const char* const kUnused[] = {"vn", "vp", "g", "o", "s", "l", "p", "usemtl", "mtllib"};
+  const size_t n = std::strcspn(str, " \t\r");
+  for (const char* word : kUnused)
+    if (std::strlen(word) == n && !std::strncmp(str, word, n)) return true;
+  return false;
+}
+
+// Digits after the decimal point of the number token at s (of length n); -1
+// without a point, -2 when the token is no plain decimal number.
+int decimals(const char* s, size_t n) {
+  int digits = -1;
+  for (size_t i = 0; i < n; i++) {
+    if (s[i] == '.' && digits < 0)
+      digits = 0;
+    else if (std::isdigit(static_cast<unsigned char>(s[i])))
+      digits += digits >= 0;
+    else if (!(i == 0 && s[i] == '-'))
+      return -2;
+  }
+  return digits;
+}
+
+// A file written with a fixed number of decimals and cut inside the last
+// number of its last line: the line before, of the same record kind, gives all
+// its numbers with one count of decimals, and the last number has fewer.
+bool lastNumberCut(const char* last, const char* before) {
+  const size_t keyword = std::strcspn(last, " \t");
+  if (std::strncmp(last, before, keyword) || (before[keyword] != ' ' && before[keyword] != '\t')) return false;
+  int common = -3;
+  for (const char* s = before + keyword; *s;) {
+    s += std::strspn(s, " \t\r");
+    const size_t n = std::strcspn(s, " \t\r");
+    if (!n) break;
+    const int d = decimals(s, n);
+    if (d >= 0 && common == -3) common = d;
+    if (d >= 0 && d != common) return false;
+    s += n;
+  }
+  if (common < 1) return false;
+  const char* end = last + std::strlen(last);
+  while (end > last && std::isspace(static_cast<unsigned char>(end[-1]))) end--;
+  const char* token = end;
+  while (token > last && !std::isspace(static_cast<unsigned char>(token[-1]))) token--;
+  const int d = decimals(token, size_t(end - token));
+  return token > last + keyword && d >= -1 && d < common;
+}
+
 // The progress reports of the stream reader (see GMesh::readProgress).
 class ProgressReport {
  public:
@@ -176,6 +226,7 @@ bool GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attri
     if (status == TokenStatus::end) break;
     if (status == TokenStatus::badEnd) warnOnce("assertw1(!*s || isspace(*s))");
     if (status == TokenStatus::outOfRange) idLeavesANextId(INT_MAX);
+    if (status != TokenStatus::ok) loseLine("is cut or malformed");
     if (fi < 0) {
       if (status != TokenStatus::ok) return false;
       fi = id;
@@ -191,10 +242,13 @@ bool GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attri
   Array<Vertex*>& va = va_;
   if (va.num() < 3) {
     assertw1(va.num()>=3);
+    // Cut short at the file's end, rather than a degenerate face in the file.
+    if (lastLineOpen_) loseLine("is cut or malformed");
     return false;
   }
   if (missing) {
     allExist(va.begin(), va.num());
+    loseLine("names a vertex the file does not hold");
     return false;
   }
   // Two kinds of illegal ring: a vertex listed twice, or a directed side
@@ -371,7 +425,12 @@ void GMesh::readOperation(const char* str) {
   }
 }
 
+void GMesh::loseLine(const char* why) {
+  if (!lineLost_) lineLost_ = why;
+}
+
 void GMesh::cannotParse(const char* str) {
+  if (!isUnusedObjStatement(str)) loseLine("cannot be parsed");
   if (reportAssertion(1, "GMesh::read: cannot parse line", __FILE__, __LINE__))
     std::fprintf(stderr, "str = %s\n", str);
 }
@@ -445,6 +504,7 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
   nextObjVertexId = 1;
   nextObjFaceId = 1;
   refusedFaces = RefusedFaces();
+  lostLines = LostLines();
   if (!nedges) nextEdgeId = 1;  // keep edge ids unique when adding to a mesh
   is.clear();
   std::streambuf* sb = is.rdbuf();
@@ -457,7 +517,13 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
   }
   constexpr int eof = std::char_traits<char>::eof();
   ProgressReport progress(readProgress, sb);
-  char line[kLineSize];
+  char lines[2][kLineSize];  // this line and the one before, for lastNumberCut
+  lines[1][0] = '\0';
+  char* line = lines[0];
+  char* previous = lines[1];
+  long lineNumber = 1;  // of the line being taken
+  long firstLostLine = 0;
+  const char* firstLoss = nullptr;
   if (startLength < 0) startLength = 0;
   if (startLength > kLineSize - 1) startLength = kLineSize - 1;
   for (;;) {
@@ -468,21 +534,47 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
       n = startLength;
       startLength = 0;
     } else {
-      while ((c = sb->sgetc()) != eof && std::isspace(c)) sb->sbumpc();
+      while ((c = sb->sgetc()) != eof && std::isspace(c)) {
+        if (c == '\n') ++lineNumber;
+        sb->sbumpc();
+      }
       if (c == eof) break;
     }
+    const long thisLine = lineNumber;
     while (n < kLineSize - 1 && (c = sb->sgetc()) != eof && c != '\n') {
       line[n++] = char(c);
       sb->sbumpc();
     }
     line[n] = '\0';
     if (startsWith(line, "EndMesh")) break;
+    const bool cutToBuffer = n == kLineSize - 1 && sb->sgetc() != eof && sb->sgetc() != '\n';
     for (int k = 0; k < kLineSkip; k++) {
       c = sb->sbumpc();
-      if (c == eof || c == '\n') break;
+      if (c == eof) break;
+      if (c == '\n') {
+        ++lineNumber;
+        break;
+      }
     }
+    lineLost_ = nullptr;
+    lastLineOpen_ = c == eof;
+    const bool cutInNumber = lastLineOpen_ && lastNumberCut(line, previous);
+    const long fatalBefore = fatalAssertionCount();
     read(line);
+    if (cutInNumber) loseLine("is cut short");
+    if (cutToBuffer) loseLine("is longer than 1999 characters");
+    if (!lineLost_ && fatalAssertionCount() != fatalBefore) lineLost_ = "cannot be read";
+    if (lineLost_ && lostLines.count++ == 0) {
+      firstLostLine = thisLine;
+      firstLoss = lineLost_;
+    }
     progress.line();
+    std::swap(line, previous);
+  }
+  lastLineOpen_ = false;
+  if (lostLines.count) {
+    lostLines.reason = "line " + std::to_string(firstLostLine) + " " + firstLoss;
+    if (lostLines.count > 1) lostLines.reason += " (" + std::to_string(lostLines.count) + " lines lost)";
   }
   if (sb->sgetc() == eof) is.setstate(std::ios::eofbit);
   if (meshDebugLevel >= 1) validate();

@@ -24,8 +24,13 @@ static const char* baseName(const char* path) {
   return slash ? slash + 1 : path;
 }
 
+static long fatalAssertions = 0;
+
+long fatalAssertionCount() { return fatalAssertions; }
+
 int reportAssertion(int kind, const char* text, const char* file, int line) {
   if (!text) text = "?";
+  if (kind < 0) ++fatalAssertions;
   const char* heading = "Fatal assertion error";
   if (kind >= 0) {
     heading = "assertion warning";

@@ -95,10 +95,30 @@ void Mesh::destroyVertex(Vertex* v) {
   delete v;
 }
 
+namespace {
+
+// A record that refuses to go (a fatal report, and it stays) must not keep
+// the loop running: each pass tries every record, and a pass that removes
+// none ends it with what is left reported.
+template <typename Record, typename Destroy>
+void removeEveryRecord(BMap<int, Record*>& map, Destroy destroy, const char* what) {
+  while (!map.empty()) {
+    Array<Record*> left;
+    for (BMapIter<int, Record*> it(map); it; it.next()) left.push(it.value());
+    for (Record* r : left) destroy(r);
+    if (map.num() == left.num()) {
+      writeToError("Mesh::clear: %d %s could not be removed\n", map.num(), what);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 void Mesh::clear() {
   if (meshDebugLevel >= 1) validate();
-  while (!id2face.empty()) destroyFace(BMapIter<int, Face*>(id2face).value());
-  while (!id2vertex.empty()) destroyVertex(BMapIter<int, Vertex*>(id2vertex).value());
+  removeEveryRecord(id2face, [this](Face* f) { destroyFace(f); }, "faces");
+  removeEveryRecord(id2vertex, [this](Vertex* v) { destroyVertex(v); }, "vertices");
   nextVertexId = 1;
   nextFaceId = 1;
   nextEdgeId = 1;
