@@ -12,6 +12,7 @@
 
 #include "utils/Mesh_GMesh.h"
 #include "utils/Mesh_Hh.h"
+#include "utils/Mesh_ReadStop.h"
 #include "utils/Mesh_Scan.h"
 
 namespace {
@@ -483,6 +484,7 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
     }
     read(line);
     progress.line();
+    if (readStop() != ReadStop::none) break;  // the caller frees the mesh
   }
   if (sb->sgetc() == eof) is.setstate(std::ios::eofbit);
   if (meshDebugLevel >= 1) validate();
