@@ -13,6 +13,7 @@
 #include "app/MainMenu.h"
 #include "app/PanelCallbacks.h"
 #include "app/ViewerWindow.h"
+#include "app/WindowClosing.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void newCheckButton(int x, int y, int w, int h, const char* label, int value, Fl
 ViewerUI::ViewerUI() {
   window = new Fl_Double_Window(586, 552, "Mesh viewer");
   window->user_data(this);
+  window->callback(closeMainWindow);
 
   Fl_Menu_Bar* menuBar = new Fl_Menu_Bar(0, 0, 115, 30);
   menuBar->labeltype(FL_NO_LABEL);

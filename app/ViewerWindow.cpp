@@ -153,6 +153,7 @@ void ViewerWindow::readFiles(const std::vector<std::string>& names) {
   // out of the title: the last failure of the batch stays shown.
   std::string failedName, failedReason;
   for (const std::string& name : names) {
+    if (closing) return;
     if (isSceneName(name)) {
       readScene(name.c_str());
       if (!reading.hasFailure()) first = 0;
