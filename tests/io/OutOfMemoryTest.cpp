@@ -80,18 +80,19 @@ bool load(const char* name, ViewerMesh& mesh, ReadResult& result) {
 
 using OutOfMemory = TempFolder;
 
-// Each format is read in a child whose address space ends 48 MB above what
+// Each format is read in a child whose address space ends 120 MB above what
 // it uses, far less than the grid needs. The child answers 0 when the read
 // failed with a reason, left the mesh empty, and a small file read after it
 // worked; it must exit, not die of a signal.
 TEST_F(OutOfMemory, AReadThatRunsOutStopsWithAMessageAndTheProcessGoesOn) {
   if (kSanitized) GTEST_SKIP() << "an address-space limit does not fit the sanitizers";
   writeFile("small.m", "Vertex 1 0 0 0\nVertex 2 1 0 0\nVertex 3 0 1 0\nFace 1 1 2 3\n");
+  // The import helper of the PLY file fits; the mesh built from what it hands
+  // back does not.
   const struct Case {
     const char* name;
     Format format;
-    bool ownMessage;  // the exchange formats may also fail in their import helper
-  } cases[] = {{"grid.m", Format::m, true}, {"grid.obj", Format::obj, true}, {"grid.ply", Format::ply, false}};
+  } cases[] = {{"grid.m", Format::m}, {"grid.obj", Format::obj}, {"grid.ply", Format::ply}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     writeGrid(c.name, 700, c.format);  // 490 000 vertices, 970 000 triangles
@@ -101,7 +102,7 @@ TEST_F(OutOfMemory, AReadThatRunsOutStopsWithAMessageAndTheProcessGoesOn) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(channel[0]);
-      const rlim_t limit = rlim_t(addressSpaceInUse()) + (rlim_t(48) << 20);
+      const rlim_t limit = rlim_t(addressSpaceInUse()) + (rlim_t(120) << 20);
       rlimit space{limit, limit};
       if (setrlimit(RLIMIT_AS, &space) != 0) _exit(10);
       ViewerMesh mesh;
@@ -123,10 +124,7 @@ TEST_F(OutOfMemory, AReadThatRunsOutStopsWithAMessageAndTheProcessGoesOn) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "11: it read, 13: the mesh kept a part, 14: the next read failed";
-    if (c.ownMessage)
-      EXPECT_EQ(reason.rfind("out of memory after ", 0), 0u) << reason;
-    else
-      EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(reason.rfind("out of memory after ", 0), 0u) << reason;
   }
 }
 
