@@ -21,6 +21,7 @@
 
 #include "ChildProcess.h"
 #include "TinyScene.h"
+#include "tests/support/GridMesh.h"
 
 // Xlib defines macros such as None and Bool that clash with the test framework.
 #include <X11/Xlib.h>
@@ -376,28 +377,6 @@ TEST(MeshviewerProcess, HelpPrintsTheUsageAndAnUnknownOptionExitsTwoWithTheUsage
 }
 
 
-// A grid of n x n vertices and its triangles in the .m format.
-void writeGrid(const std::string& name, int n) {
-  std::ofstream os(name, std::ios::binary);
-  std::string text;
-  char line[96];
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      std::snprintf(line, sizeof line, "Vertex %d %d %d 0\n", j * n + i + 1, i, j);
-      text += line;
-    }
-  int face = 1;
-  for (int j = 0; j + 1 < n; ++j)
-    for (int i = 0; i + 1 < n; ++i) {
-      const int a = j * n + i + 1;
-      std::snprintf(line, sizeof line, "Face %d %d %d %d\nFace %d %d %d %d\n", face, a, a + 1, a + n + 1, face + 1,
-                    a, a + n + 1, a + n);
-      face += 2;
-      text += line;
-    }
-  os << text;
-}
-
 // Closing the window while a long file on the command line is read ends the
 // read at its next progress report and the program right after it.
 TEST(MeshviewerProcess, ClosedDuringALongReadItEndsWithinASecond) {
@@ -407,7 +386,7 @@ TEST(MeshviewerProcess, ClosedDuringALongReadItEndsWithinASecond) {
   XSetErrorHandler(ignoreXErrors);
   TinyScene folder;
   ASSERT_TRUE(folder.ok());
-  writeGrid(folder.path("grid.m"), 1000);  // 1 M vertices, 2 M faces
+  writeGridMesh(folder.path("grid.m"), 1000);  // 1 M vertices, 2 M faces
   ChildProcess viewer(MESHVIEWER_PATH, {folder.path("grid.m")});
   ASSERT_TRUE(viewer.started());
 

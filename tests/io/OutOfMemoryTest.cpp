@@ -12,6 +12,7 @@
 
 #include "TempFolder.h"
 #include "io/FileOpening.h"
+#include "tests/support/GridMesh.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
@@ -23,42 +24,6 @@ constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
-
-enum class Format { m, obj, ply };
-
-// An n x n grid of vertices and its triangles.
-void writeGrid(const std::string& name, int n, Format format) {
-  std::string text;
-  char line[96];
-  if (format == Format::ply)
-    text = "ply\nformat ascii 1.0\nelement vertex " + std::to_string(n * n) +
-           "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
-           std::to_string(2 * (n - 1) * (n - 1)) + "\nproperty list uchar int vertex_indices\nend_header\n";
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      if (format == Format::m)
-        std::snprintf(line, sizeof line, "Vertex %d %d %d 0\n", j * n + i + 1, i, j);
-      else
-        std::snprintf(line, sizeof line, format == Format::obj ? "v %d %d 0\n" : "%d %d 0\n", i, j);
-      text += line;
-    }
-  int face = 1;
-  const int base = format == Format::ply ? 0 : 1;
-  for (int j = 0; j + 1 < n; ++j)
-    for (int i = 0; i + 1 < n; ++i) {
-      const int a = j * n + i + base;
-      const int b = a + 1, c = a + n + 1, d = a + n;
-      if (format == Format::m)
-        std::snprintf(line, sizeof line, "Face %d %d %d %d\nFace %d %d %d %d\n", face, a, b, c, face + 1, a, c, d);
-      else if (format == Format::obj)
-        std::snprintf(line, sizeof line, "f %d %d %d\nf %d %d %d\n", a, b, c, a, c, d);
-      else
-        std::snprintf(line, sizeof line, "3 %d %d %d\n3 %d %d %d\n", a, b, c, a, c, d);
-      face += 2;
-      text += line;
-    }
-  std::ofstream(name, std::ios::binary) << text;
-}
 
 // The address space the process uses now, in bytes.
 long addressSpaceInUse() {
@@ -91,11 +56,11 @@ TEST_F(OutOfMemory, AReadThatRunsOutStopsWithAMessageAndTheProcessGoesOn) {
   // back does not.
   const struct Case {
     const char* name;
-    Format format;
-  } cases[] = {{"grid.m", Format::m}, {"grid.obj", Format::obj}, {"grid.ply", Format::ply}};
+    GridFormat format;
+  } cases[] = {{"grid.m", GridFormat::m}, {"grid.obj", GridFormat::obj}, {"grid.ply", GridFormat::ply}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    writeGrid(c.name, 700, c.format);  // 490 000 vertices, 970 000 triangles
+    writeGridMesh(c.name, 700, c.format);  // 490 000 vertices, 970 000 triangles
     int channel[2];
     ASSERT_EQ(pipe(channel), 0);
     pid_t child = fork();

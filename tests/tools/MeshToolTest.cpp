@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "tests/support/GridMesh.h"
+
 namespace {
 
 struct ToolRun {
@@ -170,6 +172,7 @@ TEST(MeshTool, convertKeepsTheOldFileOnEveryFault) {
     const char* reason;
   } cases[] = {
       {"full disk", kFullDisk, 0644, "File too large"},
+      {"file size limit with SIGXFSZ as by default", "ulimit -f 4; ", 0644, "File too large"},
       {"read-only file", "", 0444, "it is read-only"},
   };
   for (const Case& c : cases) {
@@ -182,6 +185,39 @@ TEST(MeshTool, convertKeepsTheOldFileOnEveryFault) {
     EXPECT_EQ("old mesh\n", slurp(out));
     std::remove(out.c_str());
   }
+}
+
+// The names of standard output write to it as a stream: appended to a log,
+// the earlier lines stay, and nothing is renamed over the log.
+TEST(MeshTool, convertAppendsToStandardOutput) {
+  const std::string log = tempPath("log"), file = tempPath("mpi.m");
+  ASSERT_EQ(0, meshtool("convert " + mesh("mpi.m") + " " + file).status);
+  const std::string text = slurp(file);
+  std::remove(file.c_str());
+  std::ofstream(log) << "earlier\n";
+  struct stat before, after;
+  ASSERT_EQ(0, stat(log.c_str(), &before));
+  for (const char* name : {"/dev/stdout", "-"}) {
+    const std::string cmd = std::string(MESHTOOL_PATH) + " convert " + mesh("mpi.m") + " " + name + " >>" + log;
+    EXPECT_EQ(0, std::system(cmd.c_str())) << name;
+  }
+  ASSERT_EQ(0, stat(log.c_str(), &after));
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_TRUE(slurp(log) == "earlier\n" + text + text) << slurp(log).substr(0, 200);
+  std::remove(log.c_str());
+}
+
+// Too little memory for a mesh: one line and exit status 1, not a crash.
+TEST(MeshTool, runningOutOfMemoryIsAMessage) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "an address-space limit does not fit the sanitizers";
+#endif
+  const std::string grid = tempPath("grid.m");
+  writeGridMesh(grid, 700);
+  ToolRun r = meshtool("info " + grid, "ulimit -v 200000; ");
+  std::remove(grid.c_str());
+  EXPECT_EQ(1, r.status) << r.err;
+  EXPECT_EQ(0u, r.err.rfind("Cannot read " + grid + ": out of memory after ", 0)) << r.err;
 }
 
 // Special files and links are refused, whatever the tool would write.
