@@ -14,6 +14,7 @@
 #include "app/CurveOverlay.h"
 #include "app/MainMenu.h"
 #include "io/FileOpening.h"
+#include "utils/Mesh_ReadStop.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
@@ -71,6 +72,8 @@ std::optional<ReadResult> ViewerWindow::runRead(const char* name, Read read) {
 }
 
 void ViewerWindow::showProgress(double fraction) {
+  // The window was closed while an earlier mesh of a scene was read.
+  if (closing) requestReadStop();
   const bool shownBefore = reading.percent() >= 0;
   if (!reading.progress(fraction)) return;
   if (!shownBefore) {

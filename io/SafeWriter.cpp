@@ -5,6 +5,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -176,13 +177,19 @@ void copyExtendedAttributes(const std::string& from, int to, const char* shownNa
   std::vector<char> names(size_t(size) + 1);
   size = listxattr(from.c_str(), names.data(), names.size() - 1);
   if (size <= 0) return;
-  std::vector<char> value;
+  std::vector<char> value, present;
   for (const char* key = names.data(); key < names.data() + size; key += std::strlen(key) + 1) {
     ssize_t length = getxattr(from.c_str(), key, nullptr, 0);
     if (length >= 0) {
       value.resize(size_t(length) + 1);
       length = getxattr(from.c_str(), key, value.data(), value.size());
     }
+    // One the new file has already (a security label given to every new
+    // file) needs no copy, which might not be permitted.
+    present.resize(value.size() + 1);
+    if (length >= 0 && fgetxattr(to, key, present.data(), present.size()) == length &&
+        std::equal(value.begin(), value.begin() + length, present.begin()))
+      continue;
     if (length < 0 || fsetxattr(to, key, value.data(), size_t(length), 0) != 0)
       std::cerr << "Warning: " << shownName << ": the attribute " << key << " is not kept ("
                 << std::strerror(errno) << ")\n";
