@@ -150,7 +150,7 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::funct
   std::vector<Vertex*> vertices(vertexCount);
   for (std::size_t i = 0; i < vertexCount; ++i) {
     const float* k = &g.vertices[6 * i];
-    if (readStop() != ReadStop::none) break;
+    if (!keepReserveFor(long(i))) break;
     Vertex* v = mesh.createVertex(int(i) + 1);
     mesh.setPoint(v, Point3(k[0], k[1], k[2]));
     v->color = g.anyColour ? Rgb(k[3], k[4], k[5]) : mesh.meshColor;
@@ -161,7 +161,7 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::funct
   Array<Vertex*> ring;
   for (std::size_t at = 0; at < g.faces.size();) {
     if (progress && ++done % 65536 == 0) progress(double(done) / double(std::max<std::size_t>(g.faceCount, 1)));
-    if (readStop() != ReadStop::none) break;  // the caller frees the mesh
+    if (!keepReserveFor(long(vertexCount + done)) || readStop() != ReadStop::none) break;  // the caller frees the mesh
     const std::int32_t n = g.faces[at++];
     if (n < 3 || std::size_t(n) > g.faces.size() - at) {
       report.refusedFaces++;

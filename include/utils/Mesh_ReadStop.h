@@ -6,6 +6,8 @@
 // Running short is noticed without a crash because a reserve of memory is
 // held back during a read: the first allocation that fails frees it, is
 // tried again and succeeds, and marks the read to stop at its next record.
+// The reserve grows with the mesh, so that what follows the read (normals,
+// walks in id order) fits once it is freed.
 
 enum class ReadStop { none, outOfMemory, requested };
 
@@ -18,6 +20,11 @@ void requestReadStop();
 // true when there was a reserve to free, so that the allocation may be tried
 // again.
 bool releaseMemoryReserve();
+
+// Grows the reserve with the mesh being read, so that it also covers what a
+// mesh of that many vertices and faces needs once read; false, marking the
+// read to stop, when the memory does not allow it.
+bool keepReserveFor(long elements);
 
 // For the time it lives: a reserve is held, failures of operator new free it
 // too, and readStop() starts at none; at its end the stop is cleared.

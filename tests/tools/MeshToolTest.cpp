@@ -207,17 +207,26 @@ TEST(MeshTool, convertAppendsToStandardOutput) {
   std::remove(log.c_str());
 }
 
-// Too little memory for a mesh: one line and exit status 1, not a crash.
+// Too little memory for a mesh, at any limit from 100 MB to 900 MB (the
+// read itself or what follows it runs short): the mesh is read, or one line
+// and exit status 1; never a crash.
 TEST(MeshTool, runningOutOfMemoryIsAMessage) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "an address-space limit does not fit the sanitizers";
 #endif
   const std::string grid = tempPath("grid.m");
-  writeGridMesh(grid, 700);
-  ToolRun r = meshtool("info " + grid, "ulimit -v 200000; ");
+  writeGridMesh(grid, 1000);
+  int stopped = 0;
+  for (int megabytes = 100; megabytes <= 900; megabytes += 100) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    ToolRun r = meshtool("info " + grid, "ulimit -v " + std::to_string(megabytes * 1024) + "; ");
+    if (r.status == 0) continue;
+    EXPECT_EQ(1, r.status) << r.err;
+    EXPECT_EQ(0u, r.err.rfind("Cannot read " + grid + ": out of memory after ", 0)) << r.err;
+    ++stopped;
+  }
   std::remove(grid.c_str());
-  EXPECT_EQ(1, r.status) << r.err;
-  EXPECT_EQ(0u, r.err.rfind("Cannot read " + grid + ": out of memory after ", 0)) << r.err;
+  EXPECT_GT(stopped, 0);
 }
 
 // Special files and links are refused, whatever the tool would write.

@@ -484,6 +484,7 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
     }
     read(line);
     progress.line();
+    keepReserveFor(long(numVertices()) + long(numFaces()));
     if (readStop() != ReadStop::none) break;  // the caller frees the mesh
   }
   if (sb->sgetc() == eof) is.setstate(std::ios::eofbit);
