@@ -2,7 +2,6 @@
 // stops with a message and frees what it made, and the process goes on (a
 // child under an address-space limit).
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,29 +11,11 @@
 
 #include "TempFolder.h"
 #include "io/FileOpening.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/GridMesh.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
-
-// The sanitizers' shadow memory needs far more address space than any limit
-// here leaves (the tests are built with GCC, which names it so).
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// The address space the process uses now, in bytes.
-long addressSpaceInUse() {
-  long pages = 0;
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (f) {
-    if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
-    std::fclose(f);
-  }
-  return pages * sysconf(_SC_PAGESIZE);
-}
 
 bool load(const char* name, ViewerMesh& mesh, ReadResult& result) {
   std::ifstream is;
@@ -50,7 +31,7 @@ using OutOfMemory = TempFolder;
 // failed with a reason, left the mesh empty, and a small file read after it
 // worked; it must exit, not die of a signal.
 TEST_F(OutOfMemory, AReadThatRunsOutStopsWithAMessageAndTheProcessGoesOn) {
-  if (kSanitized) GTEST_SKIP() << "an address-space limit does not fit the sanitizers";
+  if (!kAddressSpaceLimitFits) GTEST_SKIP() << "an address-space limit does not fit the sanitizers";
   writeFile("small.m", "Vertex 1 0 0 0\nVertex 2 1 0 0\nVertex 3 0 1 0\nFace 1 1 2 3\n");
   // The import helper of the PLY file fits; the mesh built from what it hands
   // back does not.
@@ -67,9 +48,7 @@ TEST_F(OutOfMemory, AReadThatRunsOutStopsWithAMessageAndTheProcessGoesOn) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(channel[0]);
-      const rlim_t limit = rlim_t(addressSpaceInUse()) + (rlim_t(120) << 20);
-      rlimit space{limit, limit};
-      if (setrlimit(RLIMIT_AS, &space) != 0) _exit(10);
+      if (!limitAddressSpace(rlim_t(120) << 20)) _exit(10);
       ViewerMesh mesh;
       ReadResult result;
       if (load(c.name, mesh, result)) _exit(11);

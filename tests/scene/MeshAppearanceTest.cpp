@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "gl/HeadlessGL.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
@@ -137,15 +137,7 @@ TEST_F(Appearance, AHeaderOnAStreamOfUnknownSizeClaimsNoMemoryBeforeItsData) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-#ifndef __SANITIZE_ADDRESS__  // its shadow memory needs far more address space
-      long pages = 0;
-      std::FILE* f = std::fopen("/proc/self/statm", "r");
-      if (!f || std::fscanf(f, "%ld", &pages) != 1) _exit(10);
-      std::fclose(f);
-      const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
-      rlimit space{limit, limit};
-      if (setrlimit(RLIMIT_AS, &space) != 0) _exit(11);
-#endif
+      if (kAddressSpaceLimitFits && !limitAddressSpace(rlim_t(256) << 20)) _exit(11);
       UnseekableBuffer buffer(text);
       std::istream is(&buffer);
       std::fclose(stderr);  // the reader's line is not this test's output
