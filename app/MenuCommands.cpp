@@ -10,6 +10,7 @@
 #include "app/MainMenu.h"
 #include "app/ViewerUI.h"
 #include "app/ViewerWindow.h"
+#include "app/WindowClosing.h"
 #include "gl/MeshDrawing.h"
 #include "io/MeshImport.h"
 
@@ -114,7 +115,7 @@ void savePictureCommand(Fl_Widget* menuBar, void*) {
 }
 
 void quitCommand(Fl_Widget* menuBar, void*) {
-  if (Fl_Window* top = menuBar->top_window()) top->hide();
+  if (Fl_Window* top = menuBar->top_window()) quitSession(top);
 }
 
 void flatShadingCommand(Fl_Widget* menuBar, void*) {

@@ -1,6 +1,5 @@
 #include "app/ViewerUI.h"
 
-#include <FL/Fl.H>
 #include <FL/Fl_Adjuster.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -17,6 +16,7 @@
 #include "app/PanelCallbacks.h"
 #include "app/ViewerWindow.h"
 #include "app/ZoomScale.h"
+#include "app/WindowClosing.h"
 
 namespace {
 
@@ -50,13 +50,6 @@ void newCheckButton(int x, int y, int w, int h, const char* label, int value, Fl
   check->callback(callback);
   check->down_box(FL_DOWN_BOX);
   check->value(value);
-}
-
-// The toolkit calls the main window's callback for its close button and for
-// Escape; only the close button ends the session, as File IO > "Quit" does.
-void closeMainWindow(Fl_Widget* window, void*) {
-  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-  window->hide();
 }
 
 }  // namespace

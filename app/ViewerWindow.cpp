@@ -16,6 +16,7 @@
 #include "app/MainMenu.h"
 #include "duro/HeadLight.h"
 #include "io/FileOpening.h"
+#include "utils/Mesh_ReadStop.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
@@ -107,6 +108,8 @@ std::optional<ReadResult> ViewerWindow::runRead(const char* name, Read read) {
 }
 
 void ViewerWindow::showProgress(double fraction) {
+  // The window was closed while an earlier mesh of a scene was read.
+  if (closing) requestReadStop();
   const bool shownBefore = reading.percent() >= 0;
   if (!reading.progress(fraction)) return;
   if (!shownBefore) {
@@ -195,6 +198,7 @@ void ViewerWindow::readFiles(const std::vector<std::string>& names) {
   // out of the title: the last failure of the batch stays shown.
   std::string failedName, failedReason;
   for (const std::string& name : names) {
+    if (closing) return;
     if (isSceneName(name)) {
       // The scene's own camera stays: only meshes named after it are framed.
       if (readScene(name.c_str())) first = scene.records.num();

@@ -62,6 +62,9 @@ class ViewerWindow : public Fl_Gl_Window {
   void frameRecords(int first);
   // Files read right after the first draw, in place of the default scene.
   std::vector<std::string> startFiles;
+  // Set when the main window is closed: the files of a batch still to be
+  // read are not read.
+  bool closing = false;
 
 
   // Draws the frame as the view shows it (the DUro and the overlays

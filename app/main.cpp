@@ -55,5 +55,9 @@ int main(int argc, char** argv) {
   ViewerUI* ui = new ViewerUI;  // lives until the process ends
   ui->viewer->startFiles = line.files;
   ui->window->show();
-  return Fl::run();
+  // The toolkit's own loop waits for the next event once a read in a timeout
+  // has ended, and none comes after the window was closed during it; this one
+  // looks at least four times a second.
+  while (Fl::first_window() && !ui->viewer->closing) Fl::wait(0.25);
+  return 0;
 }

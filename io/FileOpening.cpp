@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "io/MeshImport.h"
+#include "utils/Mesh_ReadStop.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 const char* refusedForReading(const char* name) {
@@ -73,8 +75,10 @@ bool openForReading(std::ifstream& is, const char* name, std::string& reason) {
   return false;
 }
 
-bool loadMeshFile(std::ifstream& is, ViewerMesh& mesh, ReadResult& result,
-                  const std::function<void(double)>& progress) {
+namespace {
+
+// The read itself, through the importer or the .m reader.
+bool loadGuarded(std::ifstream& is, ViewerMesh& mesh, ReadResult& result, const std::function<void(double)>& progress) {
   if (isImportedMeshName(result.file.c_str())) {
     MeshImportReport report = importMeshReporting(result.file.c_str(), mesh, progress);
     if (!report.read) {
@@ -86,6 +90,8 @@ bool loadMeshFile(std::ifstream& is, ViewerMesh& mesh, ReadResult& result,
     mesh.load(is);
     mesh.readProgress = nullptr;
   }
+  // A stopped read is reported by loadMeshFile, which drops what it made.
+  if (readStop() != ReadStop::none) return true;
   if (mesh.numVertices() > 0 || mesh.numFaces() > 0) {
     if (!mesh.lostLines.count) return true;
     result.partial = true;
@@ -98,3 +104,19 @@ bool loadMeshFile(std::ifstream& is, ViewerMesh& mesh, ReadResult& result,
   return false;
 }
 
+}  // namespace
+
+bool loadMeshFile(std::ifstream& is, ViewerMesh& mesh, ReadResult& result,
+                  const std::function<void(double)>& progress) {
+  GuardedRead guard;
+  const bool loaded = loadGuarded(is, mesh, result, progress);
+  if (readStop() == ReadStop::none) return loaded;
+  // Stopped part-way: nothing of it is kept, and the memory goes back.
+  const int vertices = mesh.numVertices();
+  mesh.clearMesh();
+  result.reason = readStop() == ReadStop::outOfMemory
+                      ? "out of memory after " + std::to_string(vertices) + (vertices == 1 ? " vertex" : " vertices")
+                      : "the read was stopped";
+  std::cerr << "Cannot read " << result.file << ": " << result.reason << '\n';
+  return false;
+}

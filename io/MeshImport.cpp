@@ -21,6 +21,7 @@
 #include "io/ImportTransfer.h"
 #include "io/MeshFileNames.h"
 #include "io/OwnMeshReaders.h"
+#include "utils/Mesh_ReadStop.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
@@ -142,6 +143,7 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::funct
   std::vector<Vertex*> vertices(vertexCount);
   for (std::size_t i = 0; i < vertexCount; ++i) {
     const double* k = &g.vertices[6 * i];
+    if (!keepReserveFor(long(i))) break;
     Vertex* v = mesh.createVertex(int(i) + 1);
     mesh.setPoint(v, Point3(k[0], k[1], k[2]));
     v->color = g.anyColour ? Rgb(k[3], k[4], k[5]) : mesh.meshColor;
@@ -152,6 +154,7 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::funct
   Array<Vertex*> ring;
   for (std::size_t at = 0; at < g.faces.size();) {
     if (++done % 65536 == 0) building(double(done) / double(std::max<std::size_t>(g.faceCount, 1)));
+    if (!keepReserveFor(long(vertexCount + done)) || readStop() != ReadStop::none) break;  // the caller frees the mesh
     const std::int32_t n = g.faces[at++];
     if (n < 3 || std::size_t(n) > g.faces.size() - at) {
       // A damaged list: nothing after it can be trusted, and every face it
@@ -174,6 +177,7 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::funct
     else
       report.refusedFaces++;
   }
+  if (readStop() != ReadStop::none) return report;
   mesh.updateNormals();
   mesh.normalsStale = true;
   building(1);

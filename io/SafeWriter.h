@@ -10,14 +10,25 @@
 // any write permission bit (checked by the bits, so that it holds for root
 // too) or one the user may not write.
 //
-// The replacement keeps the old file's permission bits (and, when the process
-// may, its owner); a new file gets 0666 less the umask. A file with several
+// "-" and names that lead to an open descriptor of the process (/dev/stdout,
+// /dev/stderr, /dev/fd/N, /proc/self/fd/N, or a link to one of them) are
+// written straight to that descriptor, as a stream: a pipe works and a file
+// opened for appending keeps what it held.
+//
+// The replacement keeps the old file's permission bits, extended attributes
+// and ACLs (an attribute that cannot be copied is a warning line) and, when
+// the process may, its owner; a new file gets 0666 less the umask. A file with several
 // hard links is replaced under the name given: that name gets the new text,
 // the other names keep the old file.
 
 #include <functional>
 #include <iosfwd>
 #include <string>
+
+// False makes every temporary file named from its creation, as on file
+// systems without unnamed files; true (the default) uses unnamed ones where
+// the file system has them.
+extern bool safeWriterUnnamedTemporaries;
 
 // Calls write once with a stream on the temporary file. write returns false
 // when it could not produce its text. Errors of the file itself (a full disk,

@@ -2,6 +2,7 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -31,6 +32,25 @@ std::streamoff remainingBytes(std::istream& is) {
 bool fitsInStream(std::istream& is, double bytes) {
   std::streamoff left = remainingBytes(is);
   return left < 0 ? bytes < double(1 << 30) : bytes <= double(left);
+}
+
+// Reads exactly bytes bytes into block. The block grows by at most 1 MB ahead
+// of what has arrived, so a header on a pipe or FIFO that claims more than
+// follows costs no more memory than the data that came.
+bool readBlock(std::istream& is, double bytes, std::vector<unsigned char>& block) {
+  constexpr size_t kStep = size_t(1) << 20;
+  const size_t total = static_cast<size_t>(bytes);
+  block.clear();
+  while (block.size() < total) {
+    const size_t at = block.size();
+    const size_t step = std::min(kStep, total - at);
+    block.resize(at + step);
+    if (!is.read(reinterpret_cast<char*>(block.data() + at), std::streamsize(step))) {
+      block.clear();
+      return false;
+    }
+  }
+  return true;
 }
 
 // The rest of a header line (at most nine characters) and its line feed.
@@ -171,8 +191,8 @@ bool MeshAppearance::readTextures(std::istream& is, const char* name) {
                 << " bytes of pixels, the file holds fewer\n";
       return false;
     }
-    std::vector<unsigned char> block(static_cast<size_t>(bytes));
-    if (!is.read(reinterpret_cast<char*>(block.data()), std::streamsize(block.size()))) {
+    std::vector<unsigned char> block;
+    if (!readBlock(is, bytes, block)) {
       std::cerr << "Texture file " << name << ": pixels of texture " << t << " cut short\n";
       return false;
     }
@@ -196,9 +216,10 @@ bool MeshAppearance::readMaterial(std::istream& is, const char* name) {
     report(name, "material block cut short");
     return false;
   }
-  std::vector<unsigned char> raw(static_cast<size_t>(count) * 8);
-  std::vector<Rgb> colors(static_cast<size_t>(count));
-  bool ok = bool(is.read(reinterpret_cast<char*>(raw.data()), std::streamsize(raw.size())));
+  std::vector<unsigned char> raw;
+  bool ok = readBlock(is, 8.0 * count, raw);
+  // Sized once the raw block has shown that the count is real.
+  std::vector<Rgb> colors(ok ? static_cast<size_t>(count) : 0);
   for (Rgb& c : colors) ok = ok && extractInto(is, c.r) && extractInto(is, c.g) && extractInto(is, c.b);
   if (!ok) {
     report(name, "material block cut short");

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "utils/Mesh_ReadStop.h"
+
 template <typename T>
 class Array {
   static_assert(std::is_trivially_copyable<T>::value, "Array holds plain values only");
@@ -89,7 +91,10 @@ class Array {
 
   void reallocate(int newCapacity) {
     T* items = static_cast<T*>(std::malloc(sizeof(T) * size_t(newCapacity)));
-    if (!items) std::abort();  // out of memory: nothing sensible can go on
+    // Short of memory during a read, the reserve makes room; otherwise
+    // nothing sensible can go on.
+    if (!items && releaseMemoryReserve()) items = static_cast<T*>(std::malloc(sizeof(T) * size_t(newCapacity)));
+    if (!items) std::abort();
     if (num_) std::memcpy(static_cast<void*>(items), static_cast<const void*>(items_), sizeof(T) * size_t(num_));
     std::free(items_);
     items_ = items;

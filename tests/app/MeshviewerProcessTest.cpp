@@ -21,6 +21,7 @@
 
 #include "ChildProcess.h"
 #include "TinyScene.h"
+#include "tests/support/GridMesh.h"
 
 // Xlib defines macros such as None and Bool that clash with the test framework.
 #include <X11/Xlib.h>
@@ -373,6 +374,39 @@ TEST(MeshviewerProcess, HelpPrintsTheUsageAndAnUnknownOptionExitsTwoWithTheUsage
   EXPECT_TRUE(viewer.exitedNormally());
   EXPECT_EQ(viewer.exitCode(), 2);
   EXPECT_EQ(viewer.standardError(), std::string("meshviewer: unknown option --bogus\n") + help);
+}
+
+
+// Closing the window while a long file on the command line is read ends the
+// read at its next progress report and the program right after it.
+TEST(MeshviewerProcess, ClosedDuringALongReadItEndsWithinASecond) {
+  DisplayHandle display(XOpenDisplay(nullptr));
+  ASSERT_TRUE(display) << "cannot open the X display: run the GUI tests under a virtual display";
+  Display* d = display.get();
+  XSetErrorHandler(ignoreXErrors);
+  TinyScene folder;
+  ASSERT_TRUE(folder.ok());
+  writeGridMesh(folder.path("grid.m"), 1000);  // 1 M vertices, 2 M faces
+  ChildProcess viewer(MESHVIEWER_PATH, {folder.path("grid.m")});
+  ASSERT_TRUE(viewer.started());
+
+  // The title shows the read's progress: the read runs.
+  Window top = 0;
+  const bool reading = waitUntil(viewer, 60, [&] {
+    for (int percent = 0; percent < 100; ++percent) {
+      const std::string title = "Mesh viewer - reading grid.m: " + std::to_string(percent) + "%";
+      if ((top = findViewableWindow(d, DefaultRootWindow(d), title.c_str(), viewer.pid()))) return true;
+    }
+    return false;
+  });
+  ASSERT_TRUE(reading) << "the read showed no progress; the viewer said: " << viewer.standardError();
+  const auto closed = std::chrono::steady_clock::now();
+  sendDeleteWindow(d, top);
+  ASSERT_TRUE(viewer.waitForExit(30)) << "the viewer did not end after its window was closed";
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - closed).count();
+  EXPECT_TRUE(viewer.exitedNormally());
+  EXPECT_EQ(viewer.exitCode(), 0) << viewer.standardError();
+  EXPECT_LT(seconds, 1.0) << "the read went on after the close";
 }
 
 }  // namespace

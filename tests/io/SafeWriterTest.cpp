@@ -1,5 +1,7 @@
 #include "io/SafeWriter.h"
 
+#include "SafeWriting.h"
+
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -25,16 +27,6 @@ std::string slurp(const std::string& name) {
   std::ostringstream os;
   os << is.rdbuf();
   return os.str();
-}
-
-bool writeText(const std::string& name, const std::string& text, std::string& error) {
-  return writeFileSafely(
-      name.c_str(),
-      [&text](std::ostream& os) {
-        os << text;
-        return true;
-      },
-      error);
 }
 
 // A fresh folder per test, so that a temporary file left behind shows.

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
 
 #include "gl/HeadlessGL.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
@@ -108,6 +113,40 @@ TEST_F(Appearance, MalformedFilesAreStoppedBeforeAnythingIsSizedFromThem) {
     EXPECT_EQ(errors, c.message) << c.what;
     EXPECT_EQ(a.textureCount(), c.textures) << c.what;
     EXPECT_TRUE(a.fitsMesh()) << c.what;
+  }
+}
+
+// A stream that cannot tell its size, as a pipe or a FIFO.
+class UnseekableBuffer : public std::stringbuf {
+ public:
+  explicit UnseekableBuffer(const std::string& text) : std::stringbuf(text) {}
+
+ protected:
+  pos_type seekoff(off_type, std::ios::seekdir, std::ios::openmode) override { return pos_type(-1); }
+  pos_type seekpos(pos_type, std::ios::openmode) override { return pos_type(-1); }
+};
+
+// From a stream of unknown size, headers that claim nearly 1 GB of pixels or
+// materials followed by a few bytes cost memory only for the bytes that came:
+// in a child with 256 MB of address space to spare, the read fails with its
+// line instead of running out of memory.
+TEST_F(Appearance, AHeaderOnAStreamOfUnknownSizeClaimsNoMemoryBeforeItsData) {
+  const std::string head = std::string("1 s\n") + kFaces;
+  const std::string cases[] = {head + "1\n15000 15000 4\n" + pixelBlock(10), head + "0\n120000000\n" + pixelBlock(10)};
+  for (const std::string& text : cases) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (kAddressSpaceLimitFits && !limitAddressSpace(rlim_t(256) << 20)) _exit(11);
+      UnseekableBuffer buffer(text);
+      std::istream is(&buffer);
+      std::fclose(stderr);  // the reader's line is not this test's output
+      _exit(a.readTexture(is, "t.tc") ? 12 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "12: the read claimed success";
   }
 }
 

@@ -1,4 +1,7 @@
 // Picking, centring and placing meshes, the scene box and clearing.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 
 #include "scene/CameraSteps.h"
@@ -6,6 +9,8 @@
 #include "scene/SceneView.h"
 #include "gl/HeadlessGL.h"
 #include "tests/scene/SceneFixture.h"
+#include "tests/support/AddressSpaceLimit.h"
+#include "tests/support/GridMesh.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
@@ -308,6 +313,35 @@ TEST_F(SceneModel, AFailedMeshReadLeavesTheSceneAsItWas) {
   EXPECT_EQ(scene.readMeshTexture(tooLong.c_str(), false).reason, "the name is too long");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Mesh name too long (at most 1020 characters): " + tooLong + "\n");
   EXPECT_EQ(scene.records.num(), 2);
+}
+
+
+// A mesh too large for the memory left stops as out of memory, whether it
+// would refill the last record or add one: the records, the mesh shown and
+// the scene box stay as they were (in a child under an address-space limit).
+TEST_F(SceneModel, AMeshTooLargeForTheMemoryLeavesTheSceneAsItWas) {
+  if (!kAddressSpaceLimitFits) GTEST_SKIP() << "an address-space limit does not fit the sanitizers";
+  addMesh(triangle(0), "first.m");
+  writeGridMesh("grid.m", 700);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!limitAddressSpace(rlim_t(120) << 20)) _exit(11);
+    const ViewerMesh* shown = scene.records[0].mesh;
+    const Point3 centre = scene.sceneCentre;
+    for (bool additional : {false, true}) {
+      const ReadResult result = scene.readMesh("grid.m", additional);
+      if (result.usable || result.reason.rfind("out of memory after ", 0) != 0) _exit(12);
+      if (scene.records.num() != 1 || scene.records[0].mesh != shown || scene.records[0].mesh->numFaces() != 1)
+        _exit(13);
+      if (!(scene.sceneCentre == centre)) _exit(14);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "12: not an out-of-memory stop, 13: the records changed, 14: the box moved";
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/GridMesh.h"
+
 namespace {
 
 struct ToolRun {
@@ -219,6 +221,7 @@ TEST(MeshTool, convertKeepsTheOldFileOnEveryFault) {
     const char* reason;
   } cases[] = {
       {"full disk", kFullDisk, 0644, "File too large"},
+      {"file size limit with SIGXFSZ as by default", "ulimit -f 4; ", 0644, "File too large"},
       {"read-only file", "", 0444, "it is read-only"},
   };
   for (const Case& c : cases) {
@@ -231,6 +234,48 @@ TEST(MeshTool, convertKeepsTheOldFileOnEveryFault) {
     EXPECT_EQ("old mesh\n", slurp(out));
     std::remove(out.c_str());
   }
+}
+
+// The names of standard output write to it as a stream: appended to a log,
+// the earlier lines stay, and nothing is renamed over the log.
+TEST(MeshTool, convertAppendsToStandardOutput) {
+  const std::string log = tempPath("log"), file = tempPath("mpi.m");
+  ASSERT_EQ(0, meshtool("convert " + mesh("mpi.m") + " " + file).status);
+  const std::string text = slurp(file);
+  std::remove(file.c_str());
+  std::ofstream(log) << "earlier\n";
+  struct stat before, after;
+  ASSERT_EQ(0, stat(log.c_str(), &before));
+  for (const char* name : {"/dev/stdout", "-"}) {
+    const std::string cmd = std::string(MESHTOOL_PATH) + " convert " + mesh("mpi.m") + " " + name + " >>" + log;
+    EXPECT_EQ(0, std::system(cmd.c_str())) << name;
+  }
+  ASSERT_EQ(0, stat(log.c_str(), &after));
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_TRUE(slurp(log) == "earlier\n" + text + text) << slurp(log).substr(0, 200);
+  std::remove(log.c_str());
+}
+
+// Too little memory for a mesh, at any limit from 100 MB to 900 MB (the
+// read itself or what follows it runs short): the mesh is read, or one line
+// and exit status 1; never a crash.
+TEST(MeshTool, runningOutOfMemoryIsAMessage) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "an address-space limit does not fit the sanitizers";
+#endif
+  const std::string grid = tempPath("grid.m");
+  writeGridMesh(grid, 1000);
+  int stopped = 0;
+  for (int megabytes = 100; megabytes <= 900; megabytes += 100) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    ToolRun r = meshtool("info " + grid, "ulimit -v " + std::to_string(megabytes * 1024) + "; ");
+    if (r.status == 0) continue;
+    EXPECT_EQ(1, r.status) << r.err;
+    EXPECT_EQ(0u, r.err.rfind("Cannot read " + grid + ": out of memory after ", 0)) << r.err;
+    ++stopped;
+  }
+  std::remove(grid.c_str());
+  EXPECT_GT(stopped, 0);
 }
 
 // Special files and links are refused, whatever the tool would write.

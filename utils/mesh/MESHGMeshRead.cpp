@@ -12,6 +12,7 @@
 
 #include "utils/Mesh_GMesh.h"
 #include "utils/Mesh_Hh.h"
+#include "utils/Mesh_ReadStop.h"
 #include "utils/Mesh_Scan.h"
 
 namespace {
@@ -569,6 +570,8 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
       firstLoss = lineLost_;
     }
     progress.line();
+    keepReserveFor(long(numVertices()) + long(numFaces()));
+    if (readStop() != ReadStop::none) break;  // the caller frees the mesh
     std::swap(line, previous);
   }
   lastLineOpen_ = false;

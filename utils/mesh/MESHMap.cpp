@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "utils/Mesh_Map.h"
+#include "utils/Mesh_ReadStop.h"
 
 void BMapBase::clear() {
   for (int i = 0; i < isize; i++) {
@@ -95,9 +96,17 @@ bool BMapBase::removeRaw(std::uintptr_t key, std::uintptr_t* value, bool shrink)
 // chunks that those new nodes would have needed, so its accounting is the
 // same, without copying a million nodes at every growth step.
 void BMapBase::rebuild(int newsize) {
+  // Short of memory, growing waits: longer chains find the same entries.
+  if (b && newsize > isize && readStop() == ReadStop::outOfMemory) return;
   nodePool.reserve(inum);
   Node** nb = static_cast<Node**>(std::calloc(size_t(newsize), sizeof(Node*)));
-  if (!nb) std::abort();  // out of memory
+  if (!nb && releaseMemoryReserve()) nb = static_cast<Node**>(std::calloc(size_t(newsize), sizeof(Node*)));
+  if (!nb) {
+    // Short of memory: a map that has buckets keeps them, with longer
+    // chains; the read that grew it stops at its next record.
+    if (b) return;
+    std::abort();
+  }
   for (int i = 0; i < isize; i++) {
     for (Node* n = b[i]; n;) {
       Node* next = n->next;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "utils/Mesh_ReadStop.h"
+
 int poolDebugLevel = getenvInt("DEBUG");
 
 bool Pool::carveChunk() {
@@ -42,7 +44,8 @@ void* Pool::allocFresh() {
 }
 
 void Pool::reserve(int n) {
-  while (nfree < n)
+  // Reserving is only ahead of need: short of memory it stops.
+  while (nfree < n && readStop() != ReadStop::outOfMemory)
     if (!carveChunk()) return;
 }
 
@@ -80,6 +83,10 @@ void* Pool::reallocChecked(void* p, long size) {
   assertx(size>=0);
   if (size < 0) return nullptr;
   void* r = p ? std::realloc(p, size_t(size)) : std::malloc(size_t(size));
+  // Short of memory during a read: the reserve makes room, and the read
+  // stops at its next record.
+  if (!r && size > 0 && releaseMemoryReserve()) r = p ? std::realloc(p, size_t(size)) : std::malloc(size_t(size));
+  if (!r && readStop() == ReadStop::outOfMemory) return nullptr;  // the read reports it
   assertv(r);
   return r;
 }

@@ -7,6 +7,7 @@
 
 #include "geometry/Box3.h"
 #include "utils/Mesh_MeshHeader.h"
+#include "utils/Mesh_ReadStop.h"
 
 ViewerMesh::~ViewerMesh() { clearMesh(); }
 
@@ -18,6 +19,7 @@ void ViewerMesh::load(std::istream& is) {
     read(is);
   else
     read(is, header.start, header.startLength);
+  if (readStop() != ReadStop::none) return;  // stopped part-way: the caller frees it
   if (header.kind == MeshHeader::Kind::pmeshLite) renumber();
   if (header.kind == MeshHeader::Kind::colours) {
     // Vertices past the end of the list keep their colour.
