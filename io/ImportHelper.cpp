@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "io/ImportTransfer.h"
+#include "utils/Mesh_ReadStop.h"
 
 extern char** environ;
 
@@ -134,11 +135,17 @@ bool runImportHelper(const char* name, const Rgb& meshColor, const ImportLimits&
   const double deadline = start + limits.seconds;
   const std::size_t most = limits.resultBudget > 0 ? limits.resultBudget : std::size_t(-1);
   std::vector<char> buffer(1 << 16);
-  bool timedOut = false, tooLarge = false;
+  bool timedOut = false, tooLarge = false, stopped = false;
   for (;;) {
     const double now = secondsNow();
     if (now >= deadline) {
       timedOut = true;
+      break;
+    }
+    // A read the program asked to stop (its window was closed) ends the
+    // helper at once.
+    if (readStop() == ReadStop::requested) {
+      stopped = true;
       break;
     }
     pollfd p{fds[0], POLLIN, 0};
@@ -158,7 +165,12 @@ bool runImportHelper(const char* name, const Rgb& meshColor, const ImportLimits&
     }
   }
   ::close(fds[0]);
-  const int status = reap(child, timedOut || tooLarge);
+  const int status = reap(child, timedOut || tooLarge || stopped);
+  if (stopped) {
+    out.clear();
+    error = "the read was stopped";
+    return false;
+  }
   if (tooLarge) {
     out.clear();
     error = "it would take more than " + std::to_string(most >> 20) + " MB";

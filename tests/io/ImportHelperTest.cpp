@@ -18,6 +18,7 @@
 
 #include "TempFolder.h"
 #include "io/ImportTransfer.h"
+#include "utils/Mesh_ReadStop.h"
 
 namespace {
 
@@ -123,6 +124,20 @@ TEST_F(ImportHelper, AHelperThatDoesNotFinishIsKilledAtItsTimeLimitWhileTheCalle
   EXPECT_LT(took, 3.0);
   EXPECT_GE(waits, 5);  // told about ten times a second
   EXPECT_GE(last, 0.9);  // the seconds gone
+}
+
+TEST_F(ImportHelper, AReadAskedToStopEndsTheHelperAtOnce) {
+  // As the viewer does when its window is closed during a long import.
+  HelperOverride use(fakeHelper("exec sleep 30"));
+  writeFile("tri.dae", kDae);
+  GuardedRead guard;
+  std::string bytes, error;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(runImportHelper("tri.dae", Rgb(), importLimitsFor("tri.dae"), [](double) { requestReadStop(); },
+                               bytes, error));
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(error, "the read was stopped");
+  EXPECT_LT(took, 2.0);
 }
 
 // The state letter of a process, or 0 when it is gone.
