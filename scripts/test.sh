@@ -10,15 +10,16 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
+ctest_options=()
 run_suite() {  # run_suite <build folder> <cmake options...>
   local dir=$1
   shift
   cmake -S . -B "$dir" "$@"
   cmake --build "$dir" -j "$jobs"
   if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${ctest_options[@]}"
   else
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${ctest_options[@]}"
   fi
 }
 
@@ -26,7 +27,13 @@ run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Leaks are checked too; the suppressions name the system libraries whose own
 # allocations outlive the tests; the report of the suppressions used stays
 # off, since tests compare what meshtool prints on standard error.
+# Under a full machine the leak checker's own thread tracer now and then
+# crashes at the exit of a GUI test that has passed ("Tracer caught signal
+# 11"); such a test runs again, up to three times in all. A real failure
+# fails every time.
+ctest_options=(--repeat until-pass:3)
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0 run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMESHVIEW_SANITIZE=ON -DMESHVIEW_BENCH=OFF
+ctest_options=()
 # The package as users install it, unpacked and checked (no root needed).
 scripts/package.sh build/package
 if [ -z "${DISPLAY:-}" ]; then
