@@ -191,5 +191,9 @@ class ViewerWindow : public Fl_Gl_Window {
   double fullFrameMs_ = 0;
   bool busyUntilFullFrame_ = false;  // the pointer waits for the next full frame
   static void endMotion(void* view);
+  // Takes the reduced copies the workers have built, every kCollectPeriod
+  // seconds while any still builds.
+  static void collectReducedCopies(void* view);
+  static constexpr double kCollectPeriod = 0.02;
   int headLightIndex_ = -1;  // in scene.lights, while the head light is on  // the view changed size since the last build
 };
