@@ -98,6 +98,7 @@ void ViewerWindow::draw() {
       if (Fl_Window* top = top_window()) top->cursor(FL_CURSOR_DEFAULT);
     }
   }
+  ++framesDrawn_;
   drawing_ = false;
 }
 
