@@ -15,6 +15,7 @@
 #include "SharedUI.h"
 #include "TinyScene.h"
 #include "ViewPixels.h"
+#include "utils/Mesh_ViewerMesh.h"
 
 namespace {
 
@@ -132,6 +133,25 @@ TEST_F(ReducedDrawing, FastFramesAndSmallMeshesStayFullWhileMoving) {
   shortcut('j');
   EXPECT_TRUE(viewer->scene.drawReduced);
   waitUntilStill();
+}
+
+TEST_F(ReducedDrawing, MeshesReplacedOrRedrawnWhileTheirCopyIsBuiltStaySound) {
+  // Each step meets a live worker: a read that replaces its mesh (deleted
+  // under it), a scene cleared under it, a frame with edges (normals
+  // recomputed under it). The sanitizer build sees a read after free or a
+  // race here if the worker is not stopped first.
+  viewer->readMesh(kBunny, false);
+  viewer->readMesh(kBunny, false);
+  ASSERT_EQ(viewer->scene.records.num(), 1);
+  viewer->scene.clear();
+  EXPECT_FALSE(viewer->scene.reducedMeshes.building());
+  viewer->readMesh(kBunny, false);
+  viewer->flags.showEdges = true;
+  viewer->scene.records[0].mesh->normalsStale = true;
+  shownNow();
+  waitForCopies();
+  EXPECT_NE(viewer->scene.reducedMeshes.find(*viewer->scene.records[0].mesh), nullptr)
+      << "the copy of the mesh that stayed";
 }
 
 }  // namespace

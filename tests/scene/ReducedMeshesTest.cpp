@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "bench/TorusMesh.h"
+#include "scene/SceneView.h"
 #include "utils/Mesh_ViewerMesh.h"
 
 namespace {
@@ -116,6 +120,29 @@ TEST_F(ReducedMeshesOnWorkers, BuildsOfMeshesThatGoAreCancelledAndLeaveNothing) 
     ReducedMeshes goingAway;
     goingAway.startBuild(large);
   }  // the destructor joins the worker while the mesh is still there
+}
+
+TEST_F(ReducedMeshesOnWorkers, TheSceneStopsTheWorkerBeforeItDeletesAMesh) {
+  // A mesh large enough that its build still runs when the scene deletes
+  // it: replaced by a read, then cleared. The sanitizer build reports a
+  // read after free if the worker is not stopped first.
+  const std::string name = ::testing::TempDir() + "reduced-torus.m";
+  {
+    ViewerMesh torus;
+    buildTorus(torus, 500, 400);  // 400 000 triangles
+    std::ofstream os(name);
+    torus.write(os);
+  }
+  SceneView scene;
+  ASSERT_TRUE(scene.readMesh(name.c_str(), false).usable);
+  ASSERT_TRUE(scene.reducedMeshes.startBuild(*scene.records[0].mesh));
+  ASSERT_TRUE(scene.readMesh(name.c_str(), false).usable);  // deletes the first
+  EXPECT_FALSE(scene.reducedMeshes.building());
+  ASSERT_TRUE(scene.reducedMeshes.startBuild(*scene.records[0].mesh));
+  scene.clear();
+  EXPECT_FALSE(scene.reducedMeshes.building());
+  EXPECT_TRUE(scene.reducedMeshes.empty());
+  std::remove(name.c_str());
 }
 
 }  // namespace
