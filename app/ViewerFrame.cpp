@@ -35,6 +35,12 @@ void ViewerWindow::endMotion(void* view) {
   viewer->redraw();
 }
 
+void ViewerWindow::collectReducedCopies(void* view) {
+  ReducedMeshes& copies = static_cast<ViewerWindow*>(view)->scene.reducedMeshes;
+  copies.collect();
+  if (copies.building()) Fl::repeat_timeout(kCollectPeriod, collectReducedCopies, view);
+}
+
 void ViewerWindow::readStartFiles(void* view) {
   ViewerWindow* viewer = static_cast<ViewerWindow*>(view);
   viewer->readFiles(viewer->startFiles);
@@ -92,6 +98,7 @@ void ViewerWindow::draw() {
       if (Fl_Window* top = top_window()) top->cursor(FL_CURSOR_DEFAULT);
     }
   }
+  ++framesDrawn_;
   drawing_ = false;
 }
 

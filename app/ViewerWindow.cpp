@@ -37,6 +37,8 @@ ViewerWindow::ViewerWindow(int x, int y, int w, int h, const char* label)
 }
 
 ViewerWindow::~ViewerWindow() {
+  Fl::remove_timeout(collectReducedCopies, this);
+  Fl::remove_timeout(endMotion, this);
   for (BSplineCurve* curve : curves) delete curve;
 }
 
@@ -76,30 +78,27 @@ std::optional<ReadResult> ViewerWindow::runRead(const char* name, Read read) {
   makeContextCurrent();
   const ReadResult result = read();
   scene.readProgress = nullptr;
-  // The reduced copies of large meshes are made while the pointer is busy;
-  // those of meshes the read replaced go.
-  bool built = false;
+  // Worker threads build the reduced copies of the large meshes read; those
+  // of meshes the read replaced went with them. Until a copy comes, frames
+  // are full ones.
+  bool building = false;
   if (result.usable) {
     std::unordered_set<const ViewerMesh*> meshes;
     for (const MeshRecord& r : scene.records) {
       if (!r.mesh) continue;
       meshes.insert(r.mesh);
-      if (scene.reducedMeshes.find(*r.mesh)) continue;
-      scene.reducedMeshes.build(*r.mesh);
-      built = built || scene.reducedMeshes.find(*r.mesh);
+      building = scene.reducedMeshes.startBuild(*r.mesh) || building;
     }
     scene.reducedMeshes.keepOnly(meshes);
   }
   const bool progressShown = reading.end(result);
-  if (built) {
-    // The first frame shows the copies at once; the full frame, whose first
-    // drawing records the large meshes, follows, the pointer busy until it
-    // is out.
-    scene.drawReduced = true;
+  if (building) {
+    // The first full frame records the large meshes: the pointer stays
+    // busy until it is out.
     busyUntilFullFrame_ = true;
     if (Fl_Window* top = top_window()) top->cursor(FL_CURSOR_WAIT);
-    Fl::remove_timeout(endMotion, this);
-    Fl::add_timeout(stillDelay, endMotion, this);
+    Fl::remove_timeout(collectReducedCopies, this);
+    Fl::add_timeout(kCollectPeriod, collectReducedCopies, this);
   } else if (progressShown) {
     if (Fl_Window* top = top_window()) top->cursor(FL_CURSOR_DEFAULT);
   }

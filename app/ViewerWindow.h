@@ -98,6 +98,8 @@ class ViewerWindow : public Fl_Gl_Window {
   static double stillDelay;
   // The last full frame's time, in milliseconds.
   double fullFrameMs() const { return fullFrameMs_; }
+  // Frames drawn so far, each shown by a buffer swap.
+  long framesDrawn() const { return framesDrawn_; }
 
   // Adds or removes the head light (duro/HeadLight.h) and ticks View > "Head
   // light". Reading a scene turns it off: the scene brings its own lights.
@@ -196,7 +198,12 @@ class ViewerWindow : public Fl_Gl_Window {
   bool drawing_ = false;
   bool shadowMapStale_ = false;
   double fullFrameMs_ = 0;
+  long framesDrawn_ = 0;
   bool busyUntilFullFrame_ = false;  // the pointer waits for the next full frame
   static void endMotion(void* view);
+  // Takes the reduced copies the workers have built, every kCollectPeriod
+  // seconds while any still builds.
+  static void collectReducedCopies(void* view);
+  static constexpr double kCollectPeriod = 0.02;
   int headLightIndex_ = -1;  // in scene.lights, while the head light is on  // the view changed size since the last build
 };

@@ -4,6 +4,7 @@
 // meshoptimizer library, with the mesh's vertex normals and colours. Plain
 // data, no OpenGL; picking and every saved file keep using the full mesh.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,8 +17,9 @@ class ReducedMesh {
   // targetTriangles, keeping the shape as far as the simplifier can, and
   // sloppily when that is not enough or the mesh has more than four times
   // the target (the shape-keeping pass would take seconds). False, and nothing kept, for a mesh
-  // without faces.
-  bool build(const Mesh& mesh, std::size_t targetTriangles);
+  // without faces or when `cancel` is set (checked between steps of the
+  // walk over the mesh and between the passes). Only reads the mesh.
+  bool build(const Mesh& mesh, std::size_t targetTriangles, const std::atomic<bool>* cancel = nullptr);
   void clear();
 
   std::size_t triangleCount() const { return indices.size() / 3; }

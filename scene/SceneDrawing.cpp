@@ -100,7 +100,10 @@ void SceneView::drawRecord(const RenderFlags& flags, int index) {
     glTranslated(d.x, d.y, d.z);
     glDisable(GL_LIGHTING);
     setColor(Rgb(0.5, 0.5, 0.5), 1);
-    if (mesh.normalsStale) mesh.updateNormals();
+    if (mesh.normalsStale) {
+      reducedMeshes.settle(mesh);  // a worker may still read the normals
+      mesh.updateNormals();
+    }
     drawOffsetEdgesOf(a);
   }
   glPopMatrix();

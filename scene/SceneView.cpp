@@ -13,6 +13,7 @@ SceneView::~SceneView() { clear(); }
 
 void SceneView::deleteRecordObjects(MeshRecord& r) {
   if (r.shared) return;
+  if (r.mesh) reducedMeshes.forget(*r.mesh);  // no worker may read it any more
   delete r.mesh;
   delete r.appearance;
   r.mesh = nullptr;
@@ -63,6 +64,7 @@ MeshRecord& SceneView::placeMesh(bool additional, ViewerMesh* mesh, MeshAppearan
     last.appearance = appearance ? appearance : new MeshAppearance(mesh);
     last.shared = false;
   } else {
+    if (last.mesh) reducedMeshes.forget(*last.mesh);
     delete last.mesh;
     if (appearance) {
       // As reading a texture file again would: the old textures go.

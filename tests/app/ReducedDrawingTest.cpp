@@ -15,6 +15,7 @@
 #include "SharedUI.h"
 #include "TinyScene.h"
 #include "ViewPixels.h"
+#include "utils/Mesh_ViewerMesh.h"
 
 namespace {
 
@@ -55,6 +56,13 @@ class ReducedDrawing : public ViewerFixture {
     for (std::size_t i = 0; i < a.size(); i += 3) n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
     return n;
   }
+  // The copies are built off the GUI thread; the view takes them from its
+  // event loop.
+  void waitForCopies() {
+    const auto start = std::chrono::steady_clock::now();
+    while (viewer->scene.reducedMeshes.building() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+      Fl::wait(0.02);
+  }
   void waitUntilStill() {
     const auto start = std::chrono::steady_clock::now();
     while (viewer->scene.drawReduced && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
@@ -68,11 +76,12 @@ class ReducedDrawing : public ViewerFixture {
 TEST_F(ReducedDrawing, ADragDrawsTheReducedCopyAndTheStillFrameIsTheFullOne) {
   viewer->readMesh(kBunny, false);
   ASSERT_EQ(viewer->scene.records.num(), 1);
+  EXPECT_TRUE(viewer->scene.reducedMeshes.building()) << "a worker builds the copy after the read";
+  EXPECT_FALSE(viewer->scene.drawReduced) << "until the copy is there, frames are full ones";
+  waitForCopies();
   const ReducedMesh* reduced = viewer->scene.reducedMeshes.find(*viewer->scene.records[0].mesh);
-  ASSERT_NE(reduced, nullptr) << "built after the read";
+  ASSERT_NE(reduced, nullptr) << "taken from the worker";
   EXPECT_LE(reduced->triangleCount(), 300u);
-  EXPECT_TRUE(viewer->scene.drawReduced) << "the first frame after the read shows the copy";
-  waitUntilStill();
   viewer->centerOnMesh();
   ViewerWindow::slowFrameMs = -1;  // every full frame counts as slow
   shownNow();
@@ -96,7 +105,7 @@ TEST_F(ReducedDrawing, ADragDrawsTheReducedCopyAndTheStillFrameIsTheFullOne) {
 TEST_F(ReducedDrawing, FastFramesAndSmallMeshesStayFullWhileMoving) {
   // Fast frames: the default budget is far above the bunny's frame.
   viewer->readMesh(kBunny, false);
-  waitUntilStill();
+  waitForCopies();
   shownNow();
   ASSERT_LT(viewer->fullFrameMs(), 40);
   for (int key : {'j', 'k'}) shortcut(key);
@@ -117,13 +126,32 @@ TEST_F(ReducedDrawing, FastFramesAndSmallMeshesStayFullWhileMoving) {
   // Both: the wheel and the keys count as motion.
   ReducedMeshes::largeFaces = 1000;
   viewer->readMesh(kBunny, false);
-  waitUntilStill();
+  waitForCopies();
   mouse(FL_MOUSEWHEEL, 100, 100);
   EXPECT_TRUE(viewer->scene.drawReduced);
   waitUntilStill();
   shortcut('j');
   EXPECT_TRUE(viewer->scene.drawReduced);
   waitUntilStill();
+}
+
+TEST_F(ReducedDrawing, MeshesReplacedOrRedrawnWhileTheirCopyIsBuiltStaySound) {
+  // Each step meets a live worker: a read that replaces its mesh (deleted
+  // under it), a scene cleared under it, a frame with edges (normals
+  // recomputed under it). The sanitizer build sees a read after free or a
+  // race here if the worker is not stopped first.
+  viewer->readMesh(kBunny, false);
+  viewer->readMesh(kBunny, false);
+  ASSERT_EQ(viewer->scene.records.num(), 1);
+  viewer->scene.clear();
+  EXPECT_FALSE(viewer->scene.reducedMeshes.building());
+  viewer->readMesh(kBunny, false);
+  viewer->flags.showEdges = true;
+  viewer->scene.records[0].mesh->normalsStale = true;
+  shownNow();
+  waitForCopies();
+  EXPECT_NE(viewer->scene.reducedMeshes.find(*viewer->scene.records[0].mesh), nullptr)
+      << "the copy of the mesh that stayed";
 }
 
 }  // namespace
