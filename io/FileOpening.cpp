@@ -79,12 +79,19 @@ namespace {
 
 // The read itself, through the importer or the .m reader.
 bool loadGuarded(std::ifstream& is, ViewerMesh& mesh, ReadResult& result, const std::function<void(double)>& progress) {
+  // What of the file could not be read: faces cut off or unreadable in an
+  // exchange format, lines lost in a .m or OBJ file. Faces the half-edge mesh
+  // refuses from a file read to its end are not a loss of the read.
+  std::string lost;
   if (isImportedMeshName(result.file.c_str())) {
     MeshImportReport report = importMeshReporting(result.file.c_str(), mesh, progress);
     if (!report.read) {
       result.reason = report.error;
       return false;
     }
+    if (report.unreadFaces > 0)
+      lost = std::to_string(report.unreadFaces) + (report.unreadFaces == 1 ? " face" : " faces") +
+             " cut off or unreadable";
   } else {
     mesh.readProgress = progress;
     mesh.load(is);
@@ -93,9 +100,10 @@ bool loadGuarded(std::ifstream& is, ViewerMesh& mesh, ReadResult& result, const 
   // A stopped read is reported by loadMeshFile, which drops what it made.
   if (readStop() != ReadStop::none) return true;
   if (mesh.numVertices() > 0 || mesh.numFaces() > 0) {
-    if (!mesh.lostLines.count) return true;
+    if (mesh.lostLines.count) lost = mesh.lostLines.reason;
+    if (lost.empty()) return true;
     result.partial = true;
-    result.reason = mesh.lostLines.reason;
+    result.reason = lost;
     std::cerr << result.file << ": read in part: " << result.reason << '\n';
     return true;
   }

@@ -162,7 +162,8 @@ TEST(MeshTool, convertWritesTheMeshAsM) {
 
 // A mesh file cut short (inside a line, or at a line end inside a face list)
 // is read in part: info prints the counts and then why, convert writes
-// nothing unless --partial asks for what was read; both exit 1.
+// nothing unless --partial asks for what was read; both exit 1. So is an
+// exchange-format file whose last faces are cut off.
 TEST(MeshTool, filesReadInPartSaySoAndFail) {
   const std::string whole = slurp(mesh("bunny.m"));
   const std::string obj = slurp(mesh("cow.obj"));
@@ -197,6 +198,28 @@ TEST(MeshTool, filesReadInPartSaySoAndFail) {
     EXPECT_NE(0, access(out.c_str(), F_OK)) << c.what << ": nothing written";
     EXPECT_EQ(0, meshtool("convert --partial " + in + " " + out).status) << c.what;
     EXPECT_EQ(0, meshtool("info " + out).status) << c.what << ": what was read is whole";
+    std::remove(in.c_str());
+  }
+  std::remove(out.c_str());
+  // Exchange formats cut short: the faces that are not there are said.
+  const struct {
+    const char* file;
+    const char* text;
+    const char* said;
+  } exchange[] = {
+      {"cut.off", "OFF\n4 4 6\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n3 0 2 1\n3 0 1 3\n3 0", "2 faces cut off or unreadable"},
+      {"cut.stl",
+       "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
+       "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0",
+       "1 face cut off or unreadable"},
+  };
+  for (const auto& c : exchange) {
+    const std::string in = tempPath(c.file);
+    std::ofstream(in, std::ios::binary) << c.text;
+    ToolRun info = meshtool("info " + in);
+    EXPECT_EQ(1, info.status) << c.file;
+    EXPECT_NE(std::string::npos, info.out.find(in + ": read in part: " + c.said)) << c.file << ": " << info.out;
+    EXPECT_EQ(1, meshtool("convert " + in + " " + out).status) << c.file;
     std::remove(in.c_str());
   }
   std::remove(out.c_str());
