@@ -267,29 +267,27 @@ TEST_F(MeshImport, FilesNextToTheRefusedOnesStillRead) {
 }
 
 TEST_F(MeshImport, ProgressIsToldWhileWaitingThenEvery65536FacesAndOneAtTheEnd) {
-  // A strip of 300 000 triangles.
+  // A strip of 300 000 triangles, in a format that goes to the helper.
   const int quads = 150000;
-  std::string ply = "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(2 * (quads + 1)) +
-                    "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
-                    std::to_string(2 * quads) + "\nproperty list uchar int vertex_indices\nend_header\n";
-  for (int i = 0; i <= quads; ++i)
-    for (float y : {0.0f, 1.0f}) {
-      put(ply, float(i));
-      put(ply, y);
-      put(ply, 0.0f);
-    }
+  std::ostringstream positions, corners;
+  for (int i = 0; i <= quads; ++i) positions << i << " 0 0 " << i << " 1 0 ";
   for (int i = 0; i < quads; ++i) {
     const int a = 2 * i, b = 2 * i + 2, c = 2 * i + 3, d = 2 * i + 1;
-    const int tris[2][3] = {{a, b, c}, {a, c, d}};
-    for (const auto& t : tris) {
-      put(ply, std::uint8_t(3));
-      for (int k : t) put(ply, std::int32_t(k));
-    }
+    corners << a << ' ' << b << ' ' << c << ' ' << a << ' ' << c << ' ' << d << ' ';
   }
-  writeFile("strip.ply", ply);
+  const int vertexCount = 2 * (quads + 1);
+  std::string dae = kInstancedDae;
+  dae.replace(dae.find("count=\"9\">0 0 0 1 0 0 0 1 0"), std::strlen("count=\"9\">0 0 0 1 0 0 0 1 0"),
+              "count=\"" + std::to_string(3 * vertexCount) + "\">" + positions.str());
+  dae.replace(dae.find("count=\"3\" stride"), std::strlen("count=\"3\""), "count=\"" + std::to_string(vertexCount) + "\"");
+  dae.replace(dae.find("<triangles count=\"1\">"), std::strlen("<triangles count=\"1\">"),
+              "<triangles count=\"" + std::to_string(2 * quads) + "\">");
+  dae.replace(dae.find("<p>0 1 2</p>"), std::strlen("<p>0 1 2</p>"), "<p>" + corners.str() + "</p>");
+  dae.erase(dae.find("    <node id=\"b\">"), dae.find("  </visual_scene>") - dae.find("    <node id=\"b\">"));
+  writeFile("strip.dae", dae);
   std::vector<double> told;
   ViewerMesh mesh;
-  ASSERT_TRUE(importMesh("strip.ply", mesh, [&](double f) { told.push_back(f); }).read);
+  ASSERT_TRUE(importMesh("strip.dae", mesh, [&](double f) { told.push_back(f); }).read);
   EXPECT_EQ(mesh.numFaces(), 2 * quads);
   // The helper's wait tells fractions below one half, as many as its time
   // takes; the building the half above, by the faces built.
