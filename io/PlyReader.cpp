@@ -332,10 +332,11 @@ bool readBody(Values& in, const PlyHeader& h, const Rgb& meshColor, ImportedGeom
   return true;
 }
 
-// The fewest bytes an entry of e takes in the body.
+// The fewest bytes an entry of e takes in the body: in ascii a digit and a
+// blank or line end per value (the last line may lack its line end).
 std::size_t smallestEntry(const PlyElement& e, PlyFormat format) {
   std::size_t n = 0;
-  for (const PlyProperty& p : e.properties) n += format == PlyFormat::ascii ? 1 : sizeOf(p.list ? p.countType : p.type);
+  for (const PlyProperty& p : e.properties) n += format == PlyFormat::ascii ? 2 : sizeOf(p.list ? p.countType : p.type);
   return std::max<std::size_t>(n, 1);
 }
 
@@ -352,7 +353,7 @@ bool readPly(std::string_view bytes, const Rgb& meshColor, ImportedGeometry& g) 
   std::size_t vertices = 0, faces = 0;
   for (const PlyElement& e : h.elements) {
     if (e.name == "tristrips" && e.count > 0) return false;
-    if (e.count > bodyBytes / smallestEntry(e, h.format)) {
+    if (e.count > (bodyBytes + 1) / smallestEntry(e, h.format)) {
       g = failed("the header announces " + std::to_string(e.count) + " entries of element \"" + e.name +
                  "\", more than the " + std::to_string(bodyBytes) + " bytes after it can hold");
       return true;

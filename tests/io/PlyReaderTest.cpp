@@ -170,7 +170,9 @@ TEST(PlyReader, FilesItCannotReadSayWhyAndStripsGoToTheLibrary) {
        "no x, y and z"},
       {"ply\nformat binary_little_endian 1.0\nelement vertex 4000000\n" + xyz + "end_header\n" + std::string(100, 'a'),
        "announces 4000000 entries of element \"vertex\", more than the 100 bytes"},
-      {"ply\nformat ascii 1.0\nelement vertex 3\n" + xyz + "end_header\n1 2 3\n4 5 6\n", "after 2 of its 3 vertices"},
+      {"ply\nformat ascii 1.0\nelement vertex 3\n" + xyz + "end_header\n1 2 3\n4 5 6\n7 8 x\n", "after 2 of its 3 vertices"},
+      {"ply\nformat ascii 1.0\nelement vertex 3\n" + xyz + "end_header\n1 2 3\n4 5 6\n",
+       "announces 3 entries of element \"vertex\", more than the 12 bytes"},
       {"ply\nformat ascii 1.0\nelement vertex 2\n" + xyz + "end_header\n1 2 3\n4 x 6\n", "after 1 of its 2 vertices"},
   };
   for (const Case& c : cases) {
