@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -46,6 +47,12 @@ std::map<std::string, aiMatrix4x4> fixedNodeTransforms(const char* name) {
   const std::string ext = lowerExtension(name);
   if (ext != "gltf" && ext != "glb") return {};
   std::ifstream is(name, std::ios::binary);
+  // A binary file of another version is told by its header, unread.
+  char head[8] = {};
+  is.read(head, sizeof head);
+  if (std::string_view(head, 4) == "glTF" && head[4] != 1) return {};
+  is.clear();
+  is.seekg(0);
   const std::string bytes((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
   return gltfOneNodeTransforms(bytes);
 }
