@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -253,6 +254,8 @@ bool readVertices(Values& in, const PlyElement& e, const Rgb& meshColor, Importe
   for (unsigned long long i = 0; i < e.count; ++i) {
     bool ok = in.nextEntry();
     for (std::size_t p = 0; ok && p < e.properties.size(); ++p) ok = readProperty(in, e.properties[p], values[p], nullptr);
+    // A binary value can be infinite or not a number, which no text value is.
+    for (int k = 0; ok && k < 3; ++k) ok = std::isfinite(values[std::size_t(position[k])]);
     if (!ok) {
       g.error = "it ends or stops being numbers after " + std::to_string(i) + " of its " + std::to_string(e.count) +
                 " vertices";

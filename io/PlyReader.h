@@ -16,6 +16,6 @@
 // an ascii face line that is not numbers counts in unreadFaces; corner
 // indices out of range are handed on as -1. Not read (read false, with the
 // reason): a header it does not know, vertices without x, y and z, counts
-// beyond what the bytes can hold, vertices missing. False, with g untouched,
+// beyond what the bytes can hold, vertices missing or not finite numbers. False, with g untouched,
 // for a file of triangle strips, which is left to the import library.
 bool readPly(std::string_view bytes, const Rgb& meshColor, ImportedGeometry& g);

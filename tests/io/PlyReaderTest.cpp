@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -158,7 +159,8 @@ TEST(PlyReader, FilesItCannotReadSayWhyAndStripsGoToTheLibrary) {
   struct Case {
     std::string text;
     const char* reason;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"plyx\nformat ascii 1.0\nend_header\n", "does not begin with the line \"ply\""},
       {"ply\nformat binary 1.0\nend_header\n", "format binary is not"},
       {"ply\nformat ascii 1.0\nelement vertex 1\n" + xyz, "header does not end"},
@@ -175,6 +177,11 @@ TEST(PlyReader, FilesItCannotReadSayWhyAndStripsGoToTheLibrary) {
        "announces 3 entries of element \"vertex\", more than the 12 bytes"},
       {"ply\nformat ascii 1.0\nelement vertex 2\n" + xyz + "end_header\n1 2 3\n4 x 6\n", "after 1 of its 2 vertices"},
   };
+  // A binary coordinate that is not a finite number.
+  std::string notFinite = quad("binary_little_endian");
+  const float nan = std::nanf("");
+  notFinite.replace(notFinite.find("end_header\n") + 11 + 19, 4, reinterpret_cast<const char*>(&nan), 4);
+  cases.push_back({notFinite, "after 1 of its 4 vertices"});
   for (const Case& c : cases) {
     ImportedGeometry g;
     ASSERT_TRUE(readPly(c.text, kGrey, g)) << c.text;
