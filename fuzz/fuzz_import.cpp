@@ -1,11 +1,13 @@
 // The exchange-format import, all of it that runs in the calling process: the
 // first byte picks the file's extension (PLY, STL or OFF), the rest is the
-// file. Every file goes through the pre-checks that guard the import library;
-// STL and OFF then through the own readers and the building of the mesh. The
-// library itself runs in its helper process and is not fuzzed here. What is
+// file. Every file goes through the pre-checks that guard the import library,
+// then through the own readers and the building of the mesh. The library
+// itself (PLY triangle strips) runs in its helper process and is not fuzzed
+// here. What is
 // checked is that a bad file ends in a message or in a sound mesh.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "fuzz/FuzzInput.h"
 #include "io/ImportPreChecks.h"
@@ -38,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string refusal;
   const bool importable = checkImportable(path.c_str(), refusal);
   check(importable || !refusal.empty(), "a file refused without a reason");
-  if (data[0] % 3 == 0) return 0;  // PLY goes on to the library's helper
+  // PLY triangle strips go on to the library's helper.
+  if (data[0] % 3 == 0 && std::string(reinterpret_cast<const char*>(data), size).find("tristrips") != std::string::npos)
+    return 0;
   ViewerMesh mesh;
   double lastFraction = 0;
   bool toldEnd = false;

@@ -364,123 +364,14 @@ bool withoutWideTextMark(const char* name, std::string& error, bool swappedToo =
   return false;
 }
 
-// The importer's OFF reader takes the vertex and face counts of the header
-// and sizes its arrays by them; then it reads a line per vertex and a line per
-// face into a buffer of 4096 characters that a longer line overruns by one.
-// A face line whose corner count is not 1 to 9 is dropped without counting
-// towards the faces, and lowers the face count it keeps by one: with more such
-// lines than faces the count wraps around and what reads the mesh runs far
-// past its faces. Walks the file as that reader does and refuses such a file:
-// counts beyond what the bytes after the header can hold, an overlong line, or
-// more dropped face lines than faces. False, with the reason in error; a file
-// whose header the importer refuses itself is left to it.
-bool offReadable(const char* name, std::string& error) {
-  // The walk below reads the bytes as they are.
-  if (!withoutWideTextMark(name, error, true)) return false;
-  std::ifstream is(name, std::ios::in | std::ios::binary);
-  if (!is) return true;
-  std::string text((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
-  if (text.compare(0, 3, "\xef\xbb\xbf") == 0) text.erase(0, 3);  // a UTF-8 mark, which the importer drops
-  // The importer reads its copy as a C string.
-  text.push_back('\0');
-  const char* p = text.c_str();
-  const char* const end = p + text.size();
-  const auto isLineEnd = [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\f'; };
-  const auto skipBlanksAndNewlines = [&] {
-    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
-  };
-  // Blanks, newlines and comment lines, as the header reader skips them.
-  const auto nextToken = [&] {
-    skipBlanksAndNewlines();
-    while (p < end && (*p == '#' || *p == '\n' || *p == '\r')) {
-      while (*p != '\r' && *p != '\n' && *p != '\0') ++p;
-      while (*p == '\r' || *p == '\n') ++p;
-      skipBlanksAndNewlines();
-    }
-  };
-  // Decimal digits, wrapping around as the importer's 32-bit reading does.
-  const auto readCount = [](const char*& q) {
-    std::uint32_t value = 0;
-    while (*q >= '0' && *q <= '9') value = value * 10 + std::uint32_t(*q++ - '0');
-    return value;
-  };
-
-  nextToken();
-  if (p < end - 2 && p[0] == 'S' && p[1] == 'T') p += 2;
-  if (p < end - 1 && p[0] == 'C') ++p;
-  if (p < end - 1 && p[0] == 'N') ++p;
-  if (p < end - 1 && p[0] == '4') ++p;
-  const bool dimension = p < end - 1 && p[0] == 'n';
-  if (dimension) ++p;
-  if (p < end - 3 && p[0] == 'O' && p[1] == 'F' && p[2] == 'F') {
-    p += 3;
-    nextToken();
-  } else {
-    nextToken();
-    if (p >= end - 1 || *p < '0' || *p > '9') return true;  // refused by the importer
-  }
-  if (dimension) {
-    if (readCount(p) > 3) return true;  // refused by the importer
-    nextToken();
-  }
-  nextToken();
-  const std::uint32_t vertices = readCount(p);
-  nextToken();
-  const std::uint32_t faces = readCount(p);
-  nextToken();
-  readCount(p);  // the edge count
-  nextToken();
-  if (vertices == 0 || faces == 0) return true;  // refused by the importer
-
-  // Every vertex and every face takes a line of at least one character.
-  const unsigned long long bytes = (unsigned long long)(end - 1 - p);
-  if ((unsigned long long)vertices + faces > bytes) {
-    error = "the header announces " + std::to_string(vertices) + " vertices and " + std::to_string(faces) +
-            " faces, more than the " + std::to_string(bytes) + " bytes after it can hold";
-    return false;
-  }
-  // One line, as the importer's line reader takes it; false at the end.
-  const std::size_t longest = 4095;
-  bool tooLong = false;
-  const auto nextLine = [&](const char*& start) {
-    if (*p == '\0') return false;
-    start = p;
-    while (!isLineEnd(*p)) ++p;
-    tooLong = tooLong || std::size_t(p - start) > longest;
-    while (isLineEnd(*p) && *p != '\0') ++p;
-    return true;
-  };
-  const char* line = nullptr;
-  for (std::uint32_t i = 0; i < vertices && nextLine(line); ++i) {
-  }
-  std::uint32_t read = 0, dropped = 0;
-  while (read < faces && !tooLong && nextLine(line)) {
-    while (*line == ' ' || *line == '\t') ++line;
-    const std::uint32_t corners = readCount(line);
-    if (corners == 0 || corners > 9) {
-      if (++dropped > faces) {
-        error = "more than its " + std::to_string(faces) +
-                " faces are lines without a corner count from 1 to 9";
-        return false;
-      }
-    } else {
-      ++read;
-    }
-  }
-  if (tooLong) {
-    error = "a vertex or face line is longer than " + std::to_string(longest) + " characters";
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool checkImportable(const char* name, std::string& error) {
   if (!referencesStayInFolder(name, error)) return false;
   const std::string ext = lowerExtension(name);
   if (ext == "ply") return plyReadable(name, error);
-  if (ext == "off") return offReadable(name, error);
+  // OFF is read by the own reader, as bytes, which text in a wide encoding is not.
+  if (ext == "off") return withoutWideTextMark(name, error, true);
   if (ext == "stl") return withoutWideTextMark(name, error);
   return true;
 }

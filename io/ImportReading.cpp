@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
+#include <string_view>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "io/CornerJoining.h"
+#include "io/GltfOneTransforms.h"
 #include "io/ImportLibrary.h"
 #include "io/MeshFileNames.h"
 
@@ -23,14 +27,34 @@ struct PlacedMesh {
 // Every mesh of the node tree with the product of the transforms above it. A
 // mesh index out of range is left out; the depth is bounded so that a cycle in
 // a malformed tree cannot recurse without end.
+// A node's own transform is taken from fixed, by the node's name, where it is
+// there.
 void collectMeshes(const aiScene& scene, const aiNode* node, const aiMatrix4x4& above,
-                   std::vector<PlacedMesh>& out, int depth = 0) {
+                   const std::map<std::string, aiMatrix4x4>& fixed, std::vector<PlacedMesh>& out, int depth = 0) {
   if (!node || depth > 256) return;
-  aiMatrix4x4 here = above * node->mTransformation;
+  const auto own = fixed.find(node->mName.C_Str());
+  aiMatrix4x4 here = above * (own != fixed.end() ? own->second : node->mTransformation);
   for (unsigned i = 0; i < node->mNumMeshes; ++i)
     if (node->mMeshes[i] < scene.mNumMeshes && scene.mMeshes[node->mMeshes[i]])
       out.push_back({scene.mMeshes[node->mMeshes[i]], here});
-  for (unsigned i = 0; i < node->mNumChildren; ++i) collectMeshes(scene, node->mChildren[i], here, out, depth + 1);
+  for (unsigned i = 0; i < node->mNumChildren; ++i)
+    collectMeshes(scene, node->mChildren[i], here, fixed, out, depth + 1);
+}
+
+// The node transforms of a glTF 1.0 file, which the library composes in the
+// wrong order; it names each node by its id.
+std::map<std::string, aiMatrix4x4> fixedNodeTransforms(const char* name) {
+  const std::string ext = lowerExtension(name);
+  if (ext != "gltf" && ext != "glb") return {};
+  std::ifstream is(name, std::ios::binary);
+  // A binary file of another version is told by its header, unread.
+  char head[8] = {};
+  is.read(head, sizeof head);
+  if (std::string_view(head, 4) == "glTF" && head[4] != 1) return {};
+  is.clear();
+  is.seekg(0);
+  const std::string bytes((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
+  return gltfOneNodeTransforms(bytes);
 }
 
 // True for a COLLADA file without a geometry element: its meshes can come
@@ -68,7 +92,7 @@ ImportedGeometry readWithImportLibrary(const char* name, const Rgb& meshColor) {
   g.read = true;
 
   std::vector<PlacedMesh> placed;
-  collectMeshes(*scene, scene->mRootNode, aiMatrix4x4(), placed);
+  collectMeshes(*scene, scene->mRootNode, aiMatrix4x4(), fixedNodeTransforms(name), placed);
   std::size_t corners = 0;
   for (const PlacedMesh& pm : placed) {
     corners += pm.mesh->mNumVertices;

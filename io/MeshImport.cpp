@@ -74,7 +74,7 @@ class ReadOnceCopy {
   std::string folder_, file_;
 };
 
-// Reads name into g: OFF and STL by the own readers in this process, every
+// Reads name into g: OFF, STL and PLY by the own readers in this process, every
 // other format by the import library in the helper process. The pre-checks
 // run here first, so that what they refuse never starts the helper.
 bool readGeometry(const char* given, const Rgb& meshColor, const std::function<void(double)>& waiting,

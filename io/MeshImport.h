@@ -24,11 +24,12 @@ bool isImportedMeshName(const char* name);
 const char* meshFilePattern();
 
 // Empties mesh and fills it with every mesh of the file, each placed by the
-// transforms of the nodes that hold it. OFF and STL are read by own readers
-// in this process, the other formats by the import library in a helper
-// process (io/ImportHelper). Corners with the same position (and colour, when
+// transforms of the nodes that hold it. OFF, STL and PLY are read by own
+// readers in this process, the other formats by the import library in a
+// helper process (io/ImportHelper). Corners with the same position (and colour, when
 // the file has vertex colours) become one vertex, so a format of separate
-// triangles gives one connected mesh; OFF keeps the vertices of its file.
+// triangles gives one connected mesh; OFF and PLY keep the vertices of their
+// file.
 // Vertex colours are kept; a file without them gives every vertex meshColor.
 // Faces whose ring the mesh refuses (a directed side used twice, a corner
 // repeated) and faces the reader could not read are skipped and counted. A

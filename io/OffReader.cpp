@@ -74,6 +74,14 @@ ImportedGeometry readOff(std::string_view bytes, const Rgb& meshColor) {
       return failed("its vertices are not of dimension 3");
     h = 1;
   }
+  // Every vertex and every face takes a line of at least one character.
+  unsigned long long announced[2] = {0, 0};
+  for (std::size_t k = 0; k < 2 && header.size() >= h + 2; ++k)
+    std::from_chars(header[h + k].data(), header[h + k].data() + header[h + k].size(), announced[k]);
+  if (announced[0] > lines.left() || announced[1] > lines.left() - announced[0])
+    return failed("the header announces " + std::to_string(announced[0]) + " vertices and " +
+                  std::to_string(announced[1]) + " faces, more than the " + std::to_string(lines.left()) +
+                  " bytes after it can hold");
   long long vertexCount = 0, faceCount = 0;
   if (header.size() < h + 2 || !parseCount(header[h], vertexCount) || !parseCount(header[h + 1], faceCount))
     return failed("its counts of vertices and faces are not whole numbers");

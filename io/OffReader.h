@@ -15,5 +15,6 @@
 // number, cut off) or missing at the end counts in unreadFaces; corner
 // indices out of range are handed on as -1. Not read (read false, with the
 // reason in error): a header it does not know, a binary file, counts that are
-// not whole numbers, a vertex line that is not numbers, vertices missing.
+// not whole numbers or more than the bytes after the header can hold, a
+// vertex line that is not numbers, vertices missing.
 ImportedGeometry readOff(std::string_view bytes, const Rgb& meshColor);

@@ -7,6 +7,7 @@
 
 #include "io/MeshFileNames.h"
 #include "io/OffReader.h"
+#include "io/PlyReader.h"
 #include "io/StlReader.h"
 
 namespace {
@@ -31,7 +32,7 @@ bool readBytes(const char* name, std::string& bytes, std::string& error) {
 
 bool hasOwnReader(const char* name) {
   const std::string ext = lowerExtension(name);
-  return ext == "off" || ext == "stl";
+  return ext == "off" || ext == "stl" || ext == "ply";
 }
 
 bool readWithOwnReader(const char* name, const Rgb& meshColor, ImportedGeometry& g) {
@@ -39,6 +40,8 @@ bool readWithOwnReader(const char* name, const Rgb& meshColor, ImportedGeometry&
   std::string bytes;
   g = ImportedGeometry();
   if (!readBytes(name, bytes, g.error)) return true;
-  g = lowerExtension(name) == "off" ? readOff(bytes, meshColor) : readStl(bytes, meshColor);
+  const std::string ext = lowerExtension(name);
+  if (ext == "ply") return readPly(bytes, meshColor, g);
+  g = ext == "off" ? readOff(bytes, meshColor) : readStl(bytes, meshColor);
   return true;
 }

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake make g++ clang libclang-rt-14-dev pkg-config
   libfltk1.3-dev libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libpng-dev libassimp-dev libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
+  libpng-dev libassimp-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
   xvfb xauth xdotool
   dpkg-dev librsvg2-bin desktop-file-utils shared-mime-info xdg-utils man-db bash-completion
 )

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "TempFolder.h"
+#include "io/TriangleDae.h"
 #include "io/ImportTransfer.h"
 #include "utils/Mesh_ReadStop.h"
 
@@ -49,26 +50,10 @@ class ImportHelper : public TempFolder {
   int fakes_ = 0;
 };
 
-const char* kDae = R"(<?xml version="1.0" encoding="utf-8"?>
-<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
-  <library_geometries><geometry id="tri"><mesh>
-    <source id="pos"><float_array id="pos-array" count="9">0 0 0 1 0 0 0 1 0</float_array>
-      <technique_common><accessor source="#pos-array" count="3" stride="3">
-        <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
-      </accessor></technique_common></source>
-    <vertices id="vtx"><input semantic="POSITION" source="#pos"/></vertices>
-    <triangles count="1"><input semantic="VERTEX" source="#vtx" offset="0"/><p>0 1 2</p></triangles>
-  </mesh></geometry></library_geometries>
-  <library_visual_scenes><visual_scene id="Scene"><node id="a"><instance_geometry url="#tri"/></node>
-  </visual_scene></library_visual_scenes>
-  <scene><instance_visual_scene url="#Scene"/></scene>
-</COLLADA>
-)";
-
 TEST_F(ImportHelper, TheHelperOfTheBuildReadsAFile) {
   std::string error;
   ASSERT_FALSE(findImportHelper(error).empty()) << error;
-  writeFile("tri.dae", kDae);
+  writeFile("tri.dae", kTriangleDae);
   std::string bytes;
   ASSERT_TRUE(runImportHelper("tri.dae", Rgb(0.5, 0.5, 0.5), importLimitsFor("tri.dae"), nullptr, bytes, error))
       << error;
@@ -92,7 +77,7 @@ TEST_F(ImportHelper, FailuresOfTheHelperAreToldInWords) {
       {"out of memory", fakeHelper("exit 3"), 0, "the reader ran out of memory on this file"},
       {"too much back", fakeHelper("head -c 1000000 /dev/zero"), 1000, "it would take more than"},
   };
-  writeFile("tri.dae", kDae);
+  writeFile("tri.dae", kTriangleDae);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HelperOverride use(c.helper);
@@ -129,7 +114,7 @@ TEST_F(ImportHelper, AHelperThatDoesNotFinishIsKilledAtItsTimeLimitWhileTheCalle
 TEST_F(ImportHelper, AReadAskedToStopEndsTheHelperAtOnce) {
   // As the viewer does when its window is closed during a long import.
   HelperOverride use(fakeHelper("exec sleep 30"));
-  writeFile("tri.dae", kDae);
+  writeFile("tri.dae", kTriangleDae);
   GuardedRead guard;
   std::string bytes, error;
   const auto start = std::chrono::steady_clock::now();

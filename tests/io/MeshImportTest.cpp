@@ -200,7 +200,6 @@ TEST_F(MeshImport, AFileTheImporterCannotReadReportsWhyAndLeavesAnEmptyMesh) {
 TEST_F(MeshImport, FilesThatWouldRunTheImporterPastItsDataAreRefusedWithTheReason) {
   using namespace std::string_literals;
   // Each of these crashed, hung or overran memory inside the importer.
-  const std::string longLine = "OFF\n3 1 0\n0 0 0" + std::string(4100, ' ') + "\n1 0 0\n0 1 0\n3 0 1 2\n";
   struct Case {
     const char* name;
     std::string text;
@@ -221,8 +220,6 @@ TEST_F(MeshImport, FilesThatWouldRunTheImporterPastItsDataAreRefusedWithTheReaso
       {"leftover.ply", "ply\nformat ascii 1.0\nobj_info 30000000\nelement\nproperty float x\nend_header\n1\n",
        "announces 30000000 entries of element \"30000000\""},
       {"counts.off", "OFF\n4294967295 1 0\n0 0 0\n3 0 0 0\n", "announces 4294967295 vertices and 1 faces"},
-      {"dropped.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n0\n \n", "more than its 1 faces are lines without a corner count"},
-      {"long.off", longLine, "longer than 4095 characters"},
       {"wide.off", "\0\0\xfe\xff"s + "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", "UTF-32"},
       {"wide.stl", "\xfe\xff\0\0"s + kAsciiStl, "UTF-32"},
       {"swapped.off", "\xfe\xffOFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", "UTF-16"},
@@ -245,6 +242,7 @@ TEST_F(MeshImport, FilesNextToTheRefusedOnesStillRead) {
     const char* name;
     std::string text;
     int faces;
+    int refused = 0;
   } cases[] = {
       // Lines ended by a carriage return and a newline, and a blank line.
       {"crlf.ply",
@@ -252,8 +250,13 @@ TEST_F(MeshImport, FilesNextToTheRefusedOnesStillRead) {
        "element face 1\r\nproperty list uchar int vertex_indices\r\nend_header\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n3 0 1 2\r\n",
        1},
       // As many dropped face lines as faces: the importer keeps the rest.
-      {"dropped.off", "OFF\n3 2 0\n0 0 0\n1 0 0\n0 1 0\n0\n3 0 1 2\n", 1},
+      // A face line without corners is one face, refused; more such lines
+      // than faces, and lines of any length, are read as they are.
+      {"dropped.off", "OFF\n3 2 0\n0 0 0\n1 0 0\n0 1 0\n0\n3 0 1 2\n", 1, 1},
+      {"dropped_all.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n0\n \n", 0, 1},
       {"long.off", "OFF\n3 1 0\n0 0 0" + std::string(4000, ' ') + "\n1 0 0\n0 1 0\n3 0 1 2\n", 1},
+      {"longer.off", "OFF\n3 1 0\n0 0 0" + std::string(4100, ' ') + "\n1 0 0\n0 1 0\n3 0 1 2\n", 1},
+      {"long_face.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2" + std::string(5000, ' ') + "1\n", 1},
       {"utf8.off", "\xef\xbb\xbfOFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", 1},
   };
   for (const Case& c : cases) {
@@ -262,34 +265,33 @@ TEST_F(MeshImport, FilesNextToTheRefusedOnesStillRead) {
     MeshImportReport report = importMesh(c.name, mesh);
     ASSERT_TRUE(report.read) << c.name << ": " << report.error;
     EXPECT_EQ(mesh.numFaces(), c.faces) << c.name;
+    EXPECT_EQ(report.refusedFaces, c.refused) << c.name;
     EXPECT_TRUE(mesh.validate()) << c.name;
   }
 }
 
 TEST_F(MeshImport, ProgressIsToldWhileWaitingThenEvery65536FacesAndOneAtTheEnd) {
-  // A strip of 300 000 triangles.
+  // A strip of 300 000 triangles, in a format that goes to the helper.
   const int quads = 150000;
-  std::string ply = "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(2 * (quads + 1)) +
-                    "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
-                    std::to_string(2 * quads) + "\nproperty list uchar int vertex_indices\nend_header\n";
-  for (int i = 0; i <= quads; ++i)
-    for (float y : {0.0f, 1.0f}) {
-      put(ply, float(i));
-      put(ply, y);
-      put(ply, 0.0f);
-    }
+  std::ostringstream positions, corners;
+  for (int i = 0; i <= quads; ++i) positions << i << " 0 0 " << i << " 1 0 ";
   for (int i = 0; i < quads; ++i) {
     const int a = 2 * i, b = 2 * i + 2, c = 2 * i + 3, d = 2 * i + 1;
-    const int tris[2][3] = {{a, b, c}, {a, c, d}};
-    for (const auto& t : tris) {
-      put(ply, std::uint8_t(3));
-      for (int k : t) put(ply, std::int32_t(k));
-    }
+    corners << a << ' ' << b << ' ' << c << ' ' << a << ' ' << c << ' ' << d << ' ';
   }
-  writeFile("strip.ply", ply);
+  const int vertexCount = 2 * (quads + 1);
+  std::string dae = kInstancedDae;
+  dae.replace(dae.find("count=\"9\">0 0 0 1 0 0 0 1 0"), std::strlen("count=\"9\">0 0 0 1 0 0 0 1 0"),
+              "count=\"" + std::to_string(3 * vertexCount) + "\">" + positions.str());
+  dae.replace(dae.find("count=\"3\" stride"), std::strlen("count=\"3\""), "count=\"" + std::to_string(vertexCount) + "\"");
+  dae.replace(dae.find("<triangles count=\"1\">"), std::strlen("<triangles count=\"1\">"),
+              "<triangles count=\"" + std::to_string(2 * quads) + "\">");
+  dae.replace(dae.find("<p>0 1 2</p>"), std::strlen("<p>0 1 2</p>"), "<p>" + corners.str() + "</p>");
+  dae.erase(dae.find("    <node id=\"b\">"), dae.find("  </visual_scene>") - dae.find("    <node id=\"b\">"));
+  writeFile("strip.dae", dae);
   std::vector<double> told;
   ViewerMesh mesh;
-  ASSERT_TRUE(importMesh("strip.ply", mesh, [&](double f) { told.push_back(f); }).read);
+  ASSERT_TRUE(importMesh("strip.dae", mesh, [&](double f) { told.push_back(f); }).read);
   EXPECT_EQ(mesh.numFaces(), 2 * quads);
   // The helper's wait tells fractions below one half, as many as its time
   // takes; the building the half above, by the faces built.
