@@ -84,7 +84,7 @@ bool loadGuarded(std::ifstream& is, ViewerMesh& mesh, ReadResult& result, const 
   // refuses from a file read to its end are not a loss of the read.
   std::string lost;
   if (isImportedMeshName(result.file.c_str())) {
-    MeshImportReport report = importMeshReporting(result.file.c_str(), mesh, progress);
+    MeshImportReport report = importMeshReporting(result.file.c_str(), mesh, progress, &is);
     if (!report.read) {
       result.reason = report.error;
       return false;

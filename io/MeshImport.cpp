@@ -46,9 +46,11 @@ class ReadOnceCopy {
     if (!folder_.empty()) rmdir(folder_.c_str());
   }
 
-  // The name to read: name itself for a regular file, else the copy; empty,
-  // with the reason in error, when the copy failed.
-  std::string of(const char* name, std::string& error) {
+  // The name to read: name itself for a regular file, else the copy, read
+  // from source when the caller has the pipe open already (a second open
+  // would wait for a writer that has gone); empty, with the reason in error,
+  // when the copy failed.
+  std::string of(const char* name, std::istream* source, std::string& error) {
     struct stat info;
     if (stat(name, &info) != 0 || S_ISREG(info.st_mode)) return name;
     const char* tmp = std::getenv("TMPDIR");
@@ -60,7 +62,9 @@ class ReadOnceCopy {
     folder_ = pattern;
     const std::string base(name);
     file_ = folder_ + "/" + base.substr(base.rfind('/') + 1);
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream opened;
+    if (!source) opened.open(name, std::ios::binary);
+    std::istream& in = source ? *source : opened;
     std::ofstream out(file_, std::ios::binary);
     out << in.rdbuf();
     if (in.bad() || !out.flush()) {
@@ -77,10 +81,10 @@ class ReadOnceCopy {
 // Reads name into g: OFF, STL and PLY by the own readers in this process, every
 // other format by the import library in the helper process. The pre-checks
 // run here first, so that what they refuse never starts the helper.
-bool readGeometry(const char* given, const Rgb& meshColor, const std::function<void(double)>& waiting,
-                  ImportedGeometry& g, std::string& error) {
+bool readGeometry(const char* given, std::istream* source, const Rgb& meshColor,
+                  const std::function<void(double)>& waiting, ImportedGeometry& g, std::string& error) {
   ReadOnceCopy copy;
-  const std::string file = copy.of(given, error);
+  const std::string file = copy.of(given, source, error);
   if (file.empty()) return false;
   const char* name = file.c_str();
   if (!checkImportable(name, error)) return false;
@@ -108,7 +112,8 @@ const char* meshFilePattern() {
   return "*.{m,obj,ply,stl,off,dae,gltf,glb,3ds,fbx,x,lwo,ac,ase,ms3d,3mf,dxf,smd,nff,x3d}";
 }
 
-MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::function<void(double)>& progress) {
+MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::function<void(double)>& progress,
+                            std::istream* source) {
   MeshImportReport report;
   mesh.clearMesh();
 
@@ -122,7 +127,7 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::funct
     if (progress && f > told) progress(told = f);
   };
   ImportedGeometry g;
-  if (!readGeometry(name, mesh.meshColor, waiting, g, report.error)) return report;
+  if (!readGeometry(name, source, mesh.meshColor, waiting, g, report.error)) return report;
   if (!g.read) {
     report.error = g.error;
     return report;
@@ -184,9 +189,9 @@ MeshImportReport importMesh(const char* name, ViewerMesh& mesh, const std::funct
   return report;
 }
 
-MeshImportReport importMeshReporting(const char* name, ViewerMesh& mesh,
-                                     const std::function<void(double)>& progress) {
-  MeshImportReport report = importMesh(name, mesh, progress);
+MeshImportReport importMeshReporting(const char* name, ViewerMesh& mesh, const std::function<void(double)>& progress,
+                                     std::istream* source) {
+  MeshImportReport report = importMesh(name, mesh, progress, source);
   if (!report.read) {
     std::cerr << "Cannot read " << name << ": " << report.error << '\n';
     return report;

@@ -4,6 +4,7 @@
 // OBJ stay on the mesh library's own reader.
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 class ViewerMesh;
@@ -38,12 +39,14 @@ const char* meshFilePattern();
 // faces built every 65 536 faces and 1 at the end, as the mesh library's
 // stream reader tells the fraction of its lines; while the helper reads,
 // fractions below one half rise with the time it takes, and the building
-// takes the half above.
+// takes the half above. A FIFO or pipe is read once, from source when the
+// caller has opened it already.
 MeshImportReport importMesh(const char* name, ViewerMesh& mesh,
-                            const std::function<void(double)>& progress = nullptr);
+                            const std::function<void(double)>& progress = nullptr, std::istream* source = nullptr);
 
 // importMesh with its outcome on standard error: "Cannot read NAME: reason"
 // when nothing could be read, one line with the count of skipped faces when
 // there were any.
 MeshImportReport importMeshReporting(const char* name, ViewerMesh& mesh,
-                                     const std::function<void(double)>& progress = nullptr);
+                                     const std::function<void(double)>& progress = nullptr,
+                                     std::istream* source = nullptr);

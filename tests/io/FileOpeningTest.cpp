@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
 
 #include "TempFolder.h"
+#include "TriangleDae.h"
+#include "utils/Mesh_ViewerMesh.h"
 
 namespace {
 
@@ -59,6 +62,36 @@ TEST_F(FileOpening, AFifoIsReadLikeAFile) {
   const std::string text((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
   writer.join();
   EXPECT_EQ(text, "Vertex 1 0 0 0\n");
+}
+
+// The whole route of a read: the pipe opened once, then read by the mesh
+// reader or, for an exchange format, copied once for the import, whose
+// readers take it by name; opening it again would wait for a writer that
+// has gone.
+TEST_F(FileOpening, AFifoOfEitherKindOfMeshIsReadOnce) {
+  const struct {
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"pipe.m", "Vertex 1 0 0 0\nVertex 2 1 0 0\nVertex 3 0 1 0\nFace 1 1 2 3\n"},
+      {"pipe.ply",
+       "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+       "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"},
+      {"pipe.dae", kTriangleDae},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(mkfifo(c.name, 0644), 0);
+    std::thread writer([&c] { std::ofstream(c.name, std::ios::binary) << c.text; });
+    std::ifstream is;
+    ReadResult result;
+    result.file = c.name;
+    ViewerMesh mesh;
+    const bool read = openForReading(is, c.name, result.reason) && loadMeshFile(is, mesh, result);
+    writer.join();
+    EXPECT_TRUE(read) << result.reason;
+    EXPECT_EQ(mesh.numFaces(), 1);
+  }
 }
 
 // Without a writer the open gives up after a second instead of waiting for
