@@ -20,7 +20,16 @@ bool readBytes(const char* name, std::string& bytes, std::string& error) {
     error = errno ? std::strerror(errno) : "it cannot be opened";
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>());
+  // In large blocks: a character at a time costs more than parsing a
+  // binary file does.
+  constexpr std::size_t kBlock = std::size_t(1) << 20;
+  bytes.clear();
+  while (is) {
+    const std::size_t have = bytes.size();
+    bytes.resize(have + kBlock);
+    is.read(&bytes[have], std::streamsize(kBlock));
+    bytes.resize(have + std::size_t(is.gcount()));
+  }
   if (is.bad()) {
     error = "it cannot be read";
     return false;

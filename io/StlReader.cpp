@@ -39,7 +39,19 @@ Rgb fiveBits(unsigned low, unsigned middle, unsigned high) {
   return Rgb(low / 31.0, middle / 31.0, high / 31.0);
 }
 
-void readBinary(std::string_view bytes, const Rgb& meshColor, Corners& c, ImportedGeometry& g) {
+// Hands the joined vertices over: position, then colour.
+void takeVertices(const CornerJoiner& joiner, ImportedGeometry& g) {
+  g.vertices.reserve(6 * joiner.count());
+  for (std::size_t i = 0; i < joiner.count(); ++i) {
+    const Point3 p = joiner.position(i);
+    const Rgb k = joiner.colour(i);
+    for (double x : {p.x, p.y, p.z, k.r, k.g, k.b}) g.vertices.push_back(x);
+  }
+}
+
+// Joins the triangles straight from the file's records: one pass over the
+// bytes, without an array of corners in between.
+void readBinary(std::string_view bytes, const Rgb& meshColor, ImportedGeometry& g) {
   const std::size_t announced = word32(bytes.data() + 80);
   const std::size_t present = std::min<std::size_t>(announced, (bytes.size() - kHeader) / kTriangle);
   g.unreadFaces = announced - present;
@@ -54,9 +66,9 @@ void readBinary(std::string_view bytes, const Rgb& meshColor, Corners& c, Import
     partColour = Rgb(rgba[0] / 255.0, rgba[1] / 255.0, rgba[2] / 255.0);
     g.anyColour = true;
   }
-  c.positions.reserve(3 * present);
-  c.colours.reserve(3 * present);
-  c.sizes.assign(present, 3);
+  CornerJoiner joiner(3 * present);
+  g.faces.resize(4 * present);
+  std::int32_t* face = g.faces.data();
   for (std::size_t t = 0; t < present; ++t) {
     const char* p = bytes.data() + kHeader + t * kTriangle;
     std::uint16_t attribute;
@@ -69,12 +81,15 @@ void readBinary(std::string_view bytes, const Rgb& meshColor, Corners& c, Import
       colour = fiveBits(d, b, a);
       g.anyColour = true;
     }
+    const aiColor4D corner(float(colour.r), float(colour.g), float(colour.b), 1.0f);
+    *face++ = 3;
     for (int k = 0; k < 3; ++k) {
       const char* v = p + 12 + 12 * k;
-      c.positions.emplace_back(float32(v), float32(v + 4), float32(v + 8));
-      c.colours.emplace_back(float(colour.r), float(colour.g), float(colour.b), 1.0f);
+      *face++ = joiner.find(aiVector3D(float32(v), float32(v + 4), float32(v + 8)), corner);
     }
   }
+  takeVertices(joiner, g);
+  g.faceCount = present;
 }
 
 void readText(std::string_view bytes, const Rgb& meshColor, Corners& c, ImportedGeometry& g) {
@@ -127,16 +142,22 @@ bool looksLikeText(std::string_view bytes) {
 
 ImportedGeometry readStl(std::string_view bytes, const Rgb& meshColor) {
   ImportedGeometry g;
-  Corners c;
   const bool binarySize = bytes.size() >= kHeader && bytes.size() == kHeader + kTriangle * word32(bytes.data() + 80);
   if (binarySize || (!looksLikeText(bytes) && bytes.size() >= kHeader)) {
-    readBinary(bytes, meshColor, c, g);
-  } else if (looksLikeText(bytes)) {
-    readText(bytes, meshColor, c, g);
-    // A binary file whose header starts with "solid" and whose size is off.
-    if (c.sizes.empty() && g.unreadFaces == 0 && bytes.size() >= kHeader) readBinary(bytes, meshColor, c, g);
-  } else {
+    readBinary(bytes, meshColor, g);
+    g.read = true;
+    return g;
+  }
+  if (!looksLikeText(bytes)) {
     g.error = "it is neither a text STL file nor long enough for a binary one";
+    return g;
+  }
+  Corners c;
+  readText(bytes, meshColor, c, g);
+  g.read = true;
+  // A binary file whose header starts with "solid" and whose size is off.
+  if (c.sizes.empty() && g.unreadFaces == 0 && bytes.size() >= kHeader) {
+    readBinary(bytes, meshColor, g);
     return g;
   }
 
@@ -145,12 +166,7 @@ ImportedGeometry readStl(std::string_view bytes, const Rgb& meshColor) {
   CornerJoiner joiner(c.positions.size());
   std::vector<int> ids(c.positions.size());
   for (std::size_t i = 0; i < c.positions.size(); ++i) ids[i] = joiner.find(c.positions[i], c.colours[i]);
-  g.vertices.reserve(6 * joiner.count());
-  for (std::size_t i = 0; i < joiner.count(); ++i) {
-    const Point3 p = joiner.position(i);
-    const Rgb k = joiner.colour(i);
-    for (double x : {p.x, p.y, p.z, k.r, k.g, k.b}) g.vertices.push_back(x);
-  }
+  takeVertices(joiner, g);
   g.faces.reserve(c.positions.size() + c.sizes.size());
   std::size_t at = 0;
   for (std::int32_t n : c.sizes) {
@@ -158,6 +174,5 @@ ImportedGeometry readStl(std::string_view bytes, const Rgb& meshColor) {
     for (std::int32_t k = 0; k < n; ++k) g.faces.push_back(ids[at++]);
   }
   g.faceCount = c.sizes.size();
-  g.read = true;
   return g;
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,60 @@ TEST(StlReader, EveryTriangleIsReadOrCounted) {
   EXPECT_FALSE(readStl("not an stl", kGrey).read);
 }
 
+// A binary STL file of the triangles (nine coordinates each), every
+// attribute word the same.
+std::string binaryStlOf(const std::vector<float>& corners, std::uint16_t attribute = 0) {
+  std::string out(80, ' ');
+  put(out, std::uint32_t(corners.size() / 9));
+  for (std::size_t t = 0; t < corners.size() / 9; ++t) {
+    for (int i = 0; i < 3; ++i) put(out, 0.0f);
+    for (int i = 0; i < 9; ++i) put(out, corners[9 * t + std::size_t(i)]);
+    put(out, attribute);
+  }
+  return out;
+}
+
+std::string textStlOf(const std::vector<float>& corners) {
+  std::string out = "solid s\n";
+  char line[128];
+  for (std::size_t t = 0; t < corners.size() / 9; ++t) {
+    out += "facet normal 0 0 1\nouter loop\n";
+    for (std::size_t k = 0; k < 3; ++k) {
+      const float* v = &corners[9 * t + 3 * k];
+      std::snprintf(line, sizeof line, "vertex %.9g %.9g %.9g\n", double(v[0]), double(v[1]), double(v[2]));
+      out += line;
+    }
+    out += "endloop\nendfacet\n";
+  }
+  return out + "endsolid s\n";
+}
+
+TEST(StlReader, SharedCornersJoinInTheOrderTheyFirstAppear) {
+  // Three triangles around the corner at the origin, one of them giving it
+  // as -0, and a fourth apart from them.
+  const std::vector<float> corners = {0, 0, 0,  1, 0, 0,  0, 1, 0,     //
+                                      -0.0f, 0, 0,  0, 1, 0,  -1, 0, 0,  //
+                                      1, 0, 0,  0, 0, -0.0f,  0, -1, 0,  //
+                                      5, 5, 5,  6, 5, 5,  5, 6, 5};
+  const std::vector<std::int32_t> faces = {3, 0, 1, 2, 3, 0, 2, 3, 3, 1, 0, 4, 3, 5, 6, 7};
+  const ImportedGeometry binary = readStl(binaryStlOf(corners), kGrey);
+  const ImportedGeometry text = readStl(textStlOf(corners), kGrey);
+  ASSERT_TRUE(binary.read && text.read);
+  EXPECT_EQ(binary.faces, faces);
+  EXPECT_EQ(text.faces, faces);
+  EXPECT_EQ(binary.vertices, text.vertices);
+  ASSERT_EQ(binary.vertices.size(), 6u * 8);
+  EXPECT_EQ(binary.vertices[6 * 3], -1.0);
+  EXPECT_FALSE(std::signbit(binary.vertices[0]));
+
+  // A corner of two colours is two vertices: the first triangle in its own
+  // colour, the second in the mesh colour.
+  std::string twoColours = binaryStlOf({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, -1, 0, 0}, 0x8000 | 31);
+  twoColours[84 + 2 * 50 - 1] = twoColours[84 + 2 * 50 - 2] = 0;
+  const ImportedGeometry coloured = readStl(twoColours, kGrey);
+  EXPECT_EQ(coloured.faces, (std::vector<std::int32_t>{3, 0, 1, 2, 3, 3, 4, 5}));
+}
+
 class OwnReaderImport : public TempFolder {};
 
 TEST_F(OwnReaderImport, FacesInAreFacesKeptAndFacesRefused) {
@@ -210,6 +266,24 @@ TEST_F(OwnReaderImport, FacesInAreFacesKeptAndFacesRefused) {
   const MeshImportReport none = importMesh("nothing.off", empty);
   EXPECT_FALSE(none.read);
   EXPECT_EQ(none.error, "it holds no mesh");
+}
+
+TEST_F(OwnReaderImport, AFileOfManyBlocksIsReadWhole) {
+  // A strip of quads, two triangles each: a little over 1 MB, so that the
+  // file is read in more than one block and the last one is partial.
+  constexpr int kQuads = 11000;
+  std::vector<float> corners;
+  for (int i = 0; i < kQuads; ++i) {
+    const float x = float(i), x1 = float(i + 1);
+    corners.insert(corners.end(), {x, 0, 0, x1, 0, 0, x1, 1, 0, x, 0, 0, x1, 1, 0, x, 1, 0});
+  }
+  writeFile("strip.stl", binaryStlOf(corners));
+  ViewerMesh mesh;
+  const MeshImportReport report = importMesh("strip.stl", mesh);
+  ASSERT_TRUE(report.read) << report.error;
+  EXPECT_EQ(report.refusedFaces, 0);
+  EXPECT_EQ(mesh.numFaces(), 2 * kQuads);
+  EXPECT_EQ(mesh.numVertices(), 2 * (kQuads + 1));
 }
 
 }  // namespace
