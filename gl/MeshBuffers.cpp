@@ -54,11 +54,20 @@ std::vector<const Vertex*> vertexOrder(const Mesh& mesh) {
   return vertices;
 }
 
+// The faces in the mesh's face order: the order of the index buffer.
+std::vector<const Face*> faceOrder(const Mesh& mesh) {
+  std::vector<const Face*> faces;
+  faces.reserve(std::size_t(mesh.numFaces()));
+  for (const Face* f : mesh.faces()) faces.push_back(f);
+  return faces;
+}
+
 // The buffer index of each vertex: its place in the mesh's vertex order,
 // looked up by id in a table when the ids are dense, else in a hash map.
 class VertexIndex {
  public:
-  explicit VertexIndex(const std::vector<const Vertex*>& vertices) {
+  // Numbers the vertices by their place in vertices.
+  void fill(const std::vector<const Vertex*>& vertices) {
     long smallest = 0, largest = -1;
     for (const Vertex* v : vertices) {
       if (largest < smallest) smallest = largest = v->id;
@@ -116,10 +125,8 @@ bool MeshBuffers::upload(GLenum target, GLuint& name, std::size_t size, const st
 }
 
 template <typename T, typename Put>
-bool MeshBuffers::uploadFaces(const Mesh& mesh, GLenum target, GLuint& name, Put put) {
-  std::vector<const Face*> faces;
-  faces.reserve(std::size_t(mesh.numFaces()));
-  for (const Face* f : mesh.faces()) faces.push_back(f);
+bool MeshBuffers::uploadFaces(const Mesh& mesh, const std::vector<const Face*>& faces, GLenum target, GLuint& name,
+                              Put put) {
   // Each chunk of faces fills its own array and runs, which are then joined
   // in chunk order: the order of one walk over all faces.
   struct Part {
@@ -184,7 +191,7 @@ bool MeshBuffers::buildFlatCorners(const Mesh& mesh) {
   if (!entry().ok() || mesh.numFaces() == 0) return false;
   flatCorners_ = true;
   // Position and face normal of each corner, interleaved.
-  const bool ok = uploadFaces<GLfloat>(mesh, GL_ARRAY_BUFFER, vertices_,
+  const bool ok = uploadFaces<GLfloat>(mesh, faceOrder(mesh), GL_ARRAY_BUFFER, vertices_,
                                        [](const Face* f, const Vertex* v, std::vector<GLfloat>& data) {
                                          const GLfloat d[kFloatsPerCorner] = {
                                              GLfloat(v->point.x),  GLfloat(v->point.y),  GLfloat(v->point.z),
@@ -198,10 +205,20 @@ bool MeshBuffers::buildFlatCorners(const Mesh& mesh) {
 bool MeshBuffers::build(const Mesh& mesh) {
   release();
   if (!entry().ok() || mesh.numVertices() == 0) return false;
-  const std::vector<const Vertex*> vertices = vertexOrder(mesh);
+  // The faces are gathered while the vertices are numbered.
+  std::vector<const Vertex*> vertices;
+  std::vector<const Face*> faces;
   {
-    const VertexIndex index(vertices);
-    if (!uploadFaces<std::uint32_t>(mesh, GL_ELEMENT_ARRAY_BUFFER, faceIndices_,
+    VertexIndex index;
+    runChunks(2, 2, [&](std::size_t chunk, std::size_t, std::size_t) {
+      if (chunk == 0) {
+        vertices = vertexOrder(mesh);
+        index.fill(vertices);
+      } else {
+        faces = faceOrder(mesh);
+      }
+    });
+    if (!uploadFaces<std::uint32_t>(mesh, faces, GL_ELEMENT_ARRAY_BUFFER, faceIndices_,
                                     [&](const Face*, const Vertex* v, std::vector<std::uint32_t>& indices) {
                                       indices.push_back(index(v));
                                     })) {
@@ -228,7 +245,8 @@ bool MeshBuffers::build(const Mesh& mesh) {
 
 bool MeshBuffers::buildEdges(const Mesh& mesh) {
   if (faceIndices_ == 0 || flatCorners_) return false;
-  const VertexIndex index(vertexOrder(mesh));
+  VertexIndex index;
+  index.fill(vertexOrder(mesh));
   std::vector<std::uint32_t> indices;
   indices.reserve(std::size_t(mesh.numEdges()) * 2);
   for (const Edge* e : mesh.edgesByVertices()) {

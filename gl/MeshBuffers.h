@@ -71,12 +71,12 @@ class MeshBuffers {
   };
   // Makes a buffer of size bytes that fill(store) writes.
   bool upload(GLenum target, GLuint& name, std::size_t size, const std::function<void(void*)>& fill);
-  // Uploads what put(face, vertex, data) appends for each face's corners in
-  // the mesh's face order and the triangle batches' corner order, filled by
-  // chunks of faces in parallel, and collects the runs; false when no face
+  // Uploads what put(face, vertex, data) appends for each corner of faces
+  // (in the mesh's face order) in the triangle batches' corner order, filled
+  // by chunks of faces in parallel, and collects the runs; false when no face
   // has a corner or there is no room.
   template <typename T, typename Put>
-  bool uploadFaces(const Mesh& mesh, GLenum target, GLuint& name, Put put);
+  bool uploadFaces(const Mesh& mesh, const std::vector<const Face*>& faces, GLenum target, GLuint& name, Put put);
 
   GLuint vertices_ = 0, faceIndices_ = 0, edgeIndices_ = 0;
   std::vector<Run> runs_;
