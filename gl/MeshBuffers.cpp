@@ -3,10 +3,15 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_map>
 
 #include "gl/GLProcAddress.h"
+#include "gl/ParallelChunks.h"
 #include "utils/Mesh_Mesh.h"
+
+std::size_t MeshBuffers::leastPerThread = std::size_t(1) << 16;
+std::size_t MeshBuffers::mostThreads = fillingThreads();
 
 namespace {
 
@@ -16,8 +21,10 @@ struct BufferEntryPoints {
   PFNGLBINDBUFFERPROC bind = nullptr;
   PFNGLBUFFERDATAPROC data = nullptr;
   PFNGLDELETEBUFFERSPROC del = nullptr;
+  PFNGLMAPBUFFERPROC map = nullptr;
+  PFNGLUNMAPBUFFERPROC unmap = nullptr;
   bool loaded = false;
-  bool ok() const { return gen && bind && data && del; }
+  bool ok() const { return gen && bind && data && del && map && unmap; }
 };
 
 const BufferEntryPoints& entry() {
@@ -27,32 +34,58 @@ const BufferEntryPoints& entry() {
     e.bind = reinterpret_cast<PFNGLBINDBUFFERPROC>(getGLProcAddress("glBindBuffer"));
     e.data = reinterpret_cast<PFNGLBUFFERDATAPROC>(getGLProcAddress("glBufferData"));
     e.del = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(getGLProcAddress("glDeleteBuffers"));
+    e.map = reinterpret_cast<PFNGLMAPBUFFERPROC>(getGLProcAddress("glMapBuffer"));
+    e.unmap = reinterpret_cast<PFNGLUNMAPBUFFERPROC>(getGLProcAddress("glUnmapBuffer"));
     e.loaded = true;
   }
   return e;
+}
+
+// The chunks of count vertices or faces filled by threads of their own.
+std::size_t chunks(std::size_t count) {
+  return chunksFor(count, MeshBuffers::leastPerThread, MeshBuffers::mostThreads);
+}
+
+// The vertices in the mesh's vertex order: the order of the vertex buffer.
+std::vector<const Vertex*> vertexOrder(const Mesh& mesh) {
+  std::vector<const Vertex*> vertices;
+  vertices.reserve(std::size_t(mesh.numVertices()));
+  for (const Vertex* v : mesh.vertices()) vertices.push_back(v);
+  return vertices;
+}
+
+// The faces in the mesh's face order: the order of the index buffer.
+std::vector<const Face*> faceOrder(const Mesh& mesh) {
+  std::vector<const Face*> faces;
+  faces.reserve(std::size_t(mesh.numFaces()));
+  for (const Face* f : mesh.faces()) faces.push_back(f);
+  return faces;
 }
 
 // The buffer index of each vertex: its place in the mesh's vertex order,
 // looked up by id in a table when the ids are dense, else in a hash map.
 class VertexIndex {
  public:
-  explicit VertexIndex(const Mesh& mesh) {
+  // Numbers the vertices by their place in vertices.
+  void fill(const std::vector<const Vertex*>& vertices) {
     long smallest = 0, largest = -1;
-    for (const Vertex* v : mesh.vertices()) {
+    for (const Vertex* v : vertices) {
       if (largest < smallest) smallest = largest = v->id;
       smallest = std::min<long>(smallest, v->id);
       largest = std::max<long>(largest, v->id);
     }
-    const long n = mesh.numVertices();
-    dense_ = largest - smallest + 1 <= 2 * n + 64;
+    const std::size_t n = vertices.size();
+    dense_ = largest - smallest + 1 <= 2 * long(n) + 64;
     smallest_ = smallest;
-    std::uint32_t next = 0;
     if (dense_) {
       table_.assign(std::size_t(std::max(0L, largest - smallest + 1)), 0);
-      for (const Vertex* v : mesh.vertices()) table_[std::size_t(v->id - smallest)] = next++;
+      // Ids are unique, so the chunks write disjoint entries.
+      runChunks(n, chunks(n), [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) table_[std::size_t(vertices[i]->id - smallest)] = std::uint32_t(i);
+      });
     } else {
-      map_.reserve(std::size_t(n));
-      for (const Vertex* v : mesh.vertices()) map_[v->id] = next++;
+      map_.reserve(n);
+      for (std::size_t i = 0; i < n; ++i) map_[vertices[i]->id] = std::uint32_t(i);
     }
   }
   std::uint32_t operator()(const Vertex* v) const {
@@ -73,94 +106,147 @@ constexpr int kFloatsPerCorner = 6;
 
 }  // namespace
 
-bool MeshBuffers::upload(GLenum target, GLuint& name, const void* data, std::size_t size) {
+bool MeshBuffers::upload(GLenum target, GLuint& name, std::size_t size, const std::function<void(void*)>& fill) {
   const BufferEntryPoints& gl = entry();
   gl.gen(1, &name);
   gl.bind(target, name);
-  gl.data(target, GLsizeiptr(size), data, GL_STATIC_DRAW);
+  // Filled in place: no second copy of the array is made or held.
+  gl.data(target, GLsizeiptr(size), nullptr, GL_STATIC_DRAW);
+  void* store = glGetError() == GL_NO_ERROR ? gl.map(target, GL_WRITE_ONLY) : nullptr;
+  bool ok = store != nullptr;
+  if (ok) {
+    fill(store);
+    ok = gl.unmap(target) == GL_TRUE;
+  }
   gl.bind(target, 0);
-  if (name == 0 || glGetError() != GL_NO_ERROR) return false;
+  if (name == 0 || !ok || glGetError() != GL_NO_ERROR) return false;
   bytes_ += size;
   return true;
 }
 
-template <typename Add>
-void MeshBuffers::walkFaces(const Mesh& mesh, Add add) {
-  std::vector<const Vertex*> ring;
+template <typename T, typename Put>
+bool MeshBuffers::uploadFaces(const Mesh& mesh, const std::vector<const Face*>& faces, GLenum target, GLuint& name,
+                              Put put) {
+  // Each chunk of faces fills its own array and runs, which are then joined
+  // in chunk order: the order of one walk over all faces.
+  struct Part {
+    std::vector<T> data;
+    std::vector<Run> runs;  // from the part's first corner
+    const Vertex* lastCorner = nullptr;
+    const Face* lastFace = nullptr;
+  };
+  std::vector<Part> parts(chunks(faces.size()));
+  runChunks(faces.size(), parts.size(), [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    Part& part = parts[chunk];
+    part.data.reserve((end - begin) * 3 * (std::is_floating_point<T>::value ? kFloatsPerCorner : 1));
+    std::vector<const Vertex*> ring;
+    std::uint32_t corners = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      const Face* f = faces[i];
+      ring.clear();
+      for (const Vertex* v : mesh.vertices(f)) ring.push_back(v);
+      const std::uint32_t n = std::uint32_t(ring.size());
+      if (n == 0) continue;
+      part.lastCorner = ring.back();
+      part.lastFace = f;
+      // The triangle batch's order: from the second corner, the first last.
+      if (n == 3) std::rotate(ring.begin(), ring.begin() + 1, ring.end());
+      for (const Vertex* v : ring) put(f, v, part.data);
+      if (n == 3 && !part.runs.empty() && part.runs.back().mode == GL_TRIANGLES)
+        part.runs.back().count += 3;
+      else
+        part.runs.push_back(Run{n == 3 ? GLenum(GL_TRIANGLES) : GLenum(GL_POLYGON), corners, n});
+      corners += n;
+    }
+  });
+  std::vector<std::size_t> offsets;  // of each part's data, in elements
+  std::size_t total = 0;
   std::uint32_t corners = 0;
-  for (const Face* f : mesh.faces()) {
-    ring.clear();
-    for (const Vertex* v : mesh.vertices(f)) ring.push_back(v);
-    const std::uint32_t n = std::uint32_t(ring.size());
-    if (n == 0) continue;
-    lastCorner_ = ring.back();
-    lastFace_ = f;
-    // The triangle batch's order: from the second corner, the first last.
-    if (n == 3) std::rotate(ring.begin(), ring.begin() + 1, ring.end());
-    for (const Vertex* v : ring) add(f, v);
-    if (n == 3 && !runs_.empty() && runs_.back().mode == GL_TRIANGLES)
-      runs_.back().count += 3;
-    else
-      runs_.push_back(Run{n == 3 ? GLenum(GL_TRIANGLES) : GLenum(GL_POLYGON), corners, n});
-    corners += n;
+  for (const Part& part : parts) {
+    offsets.push_back(total);
+    total += part.data.size();
+    std::uint32_t partCorners = 0;
+    for (Run r : part.runs) {
+      partCorners += r.count;
+      r.first += corners;
+      if (r.mode == GL_TRIANGLES && !runs_.empty() && runs_.back().mode == GL_TRIANGLES)
+        runs_.back().count += r.count;
+      else
+        runs_.push_back(r);
+    }
+    corners += partCorners;
+    if (part.lastCorner) lastCorner_ = part.lastCorner, lastFace_ = part.lastFace;
   }
+  if (!lastCorner_) return false;  // no face has a corner: nothing to draw
+  return upload(target, name, total * sizeof(T), [&](void* store) {
+    runChunks(parts.size(), parts.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i)
+        std::copy(parts[i].data.begin(), parts[i].data.end(), static_cast<T*>(store) + offsets[i]);
+    });
+  });
 }
 
 bool MeshBuffers::buildFlatCorners(const Mesh& mesh) {
   release();
   if (!entry().ok() || mesh.numFaces() == 0) return false;
-  // Position and face normal of each corner, interleaved.
-  std::vector<GLfloat> data;
-  data.reserve(std::size_t(mesh.numFaces()) * 3 * kFloatsPerCorner);
-  walkFaces(mesh, [&](const Face* f, const Vertex* v) {
-    const GLfloat d[kFloatsPerCorner] = {GLfloat(v->point.x),  GLfloat(v->point.y),  GLfloat(v->point.z),
-                                         GLfloat(f->normal.x), GLfloat(f->normal.y), GLfloat(f->normal.z)};
-    data.insert(data.end(), d, d + kFloatsPerCorner);
-  });
   flatCorners_ = true;
-  if (!lastCorner_ || !upload(GL_ARRAY_BUFFER, vertices_, data.data(), data.size() * sizeof(GLfloat))) {
-    release();
-    return false;
-  }
-  return true;
+  // Position and face normal of each corner, interleaved.
+  const bool ok = uploadFaces<GLfloat>(mesh, faceOrder(mesh), GL_ARRAY_BUFFER, vertices_,
+                                       [](const Face* f, const Vertex* v, std::vector<GLfloat>& data) {
+                                         const GLfloat d[kFloatsPerCorner] = {
+                                             GLfloat(v->point.x),  GLfloat(v->point.y),  GLfloat(v->point.z),
+                                             GLfloat(f->normal.x), GLfloat(f->normal.y), GLfloat(f->normal.z)};
+                                         data.insert(data.end(), d, d + kFloatsPerCorner);
+                                       });
+  if (!ok) release();
+  return ok;
 }
 
 bool MeshBuffers::build(const Mesh& mesh) {
   release();
   if (!entry().ok() || mesh.numVertices() == 0) return false;
-  const VertexIndex index(mesh);
-  // Each array goes to the driver before the next is made, so that only one
-  // of them is held twice at a time.
+  // The faces are gathered while the vertices are numbered.
+  std::vector<const Vertex*> vertices;
+  std::vector<const Face*> faces;
   {
-    std::vector<std::uint32_t> indices;
-    indices.reserve(std::size_t(mesh.numFaces()) * 3);
-    walkFaces(mesh, [&](const Face*, const Vertex* v) { indices.push_back(index(v)); });
-    if (!lastCorner_) {  // no face has a corner: nothing to draw
-      release();
-      return false;
-    }
-    if (!upload(GL_ELEMENT_ARRAY_BUFFER, faceIndices_, indices.data(), indices.size() * sizeof(std::uint32_t))) {
+    VertexIndex index;
+    runChunks(2, 2, [&](std::size_t chunk, std::size_t, std::size_t) {
+      if (chunk == 0) {
+        vertices = vertexOrder(mesh);
+        index.fill(vertices);
+      } else {
+        faces = faceOrder(mesh);
+      }
+    });
+    if (!uploadFaces<std::uint32_t>(mesh, faces, GL_ELEMENT_ARRAY_BUFFER, faceIndices_,
+                                    [&](const Face*, const Vertex* v, std::vector<std::uint32_t>& indices) {
+                                      indices.push_back(index(v));
+                                    })) {
       release();
       return false;
     }
   }
   // Position, normal and colour of each vertex, interleaved.
-  std::vector<GLfloat> data;
-  data.reserve(std::size_t(mesh.numVertices()) * kFloatsPerVertex);
-  for (const Vertex* v : mesh.vertices()) {
-    const GLfloat d[kFloatsPerVertex] = {GLfloat(v->point.x),  GLfloat(v->point.y),  GLfloat(v->point.z),
-                                         GLfloat(v->normal.x), GLfloat(v->normal.y), GLfloat(v->normal.z),
-                                         GLfloat(v->color.r),  GLfloat(v->color.g),  GLfloat(v->color.b)};
-    data.insert(data.end(), d, d + kFloatsPerVertex);
-  }
-  const bool ok = upload(GL_ARRAY_BUFFER, vertices_, data.data(), data.size() * sizeof(GLfloat));
+  const std::size_t n = vertices.size();
+  const bool ok = upload(GL_ARRAY_BUFFER, vertices_, n * kFloatsPerVertex * sizeof(GLfloat), [&](void* store) {
+    runChunks(n, chunks(n), [&](std::size_t, std::size_t begin, std::size_t end) {
+      GLfloat* d = static_cast<GLfloat*>(store) + begin * kFloatsPerVertex;
+      for (std::size_t i = begin; i < end; ++i, d += kFloatsPerVertex) {
+        const Vertex* v = vertices[i];
+        d[0] = GLfloat(v->point.x), d[1] = GLfloat(v->point.y), d[2] = GLfloat(v->point.z);
+        d[3] = GLfloat(v->normal.x), d[4] = GLfloat(v->normal.y), d[5] = GLfloat(v->normal.z);
+        d[6] = GLfloat(v->color.r), d[7] = GLfloat(v->color.g), d[8] = GLfloat(v->color.b);
+      }
+    });
+  });
   if (!ok) release();
   return ok;
 }
 
 bool MeshBuffers::buildEdges(const Mesh& mesh) {
   if (faceIndices_ == 0 || flatCorners_) return false;
-  const VertexIndex index(mesh);
+  VertexIndex index;
+  index.fill(vertexOrder(mesh));
   std::vector<std::uint32_t> indices;
   indices.reserve(std::size_t(mesh.numEdges()) * 2);
   for (const Edge* e : mesh.edgesByVertices()) {
@@ -169,8 +255,8 @@ bool MeshBuffers::buildEdges(const Mesh& mesh) {
     lastEdgeEnd_ = mesh.vertex2(e);
   }
   if (indices.empty()) return false;
-  if (!upload(GL_ELEMENT_ARRAY_BUFFER, edgeIndices_, indices.data(), indices.size() * sizeof(std::uint32_t)))
-    return false;
+  const auto copy = [&](void* store) { std::copy(indices.begin(), indices.end(), static_cast<std::uint32_t*>(store)); };
+  if (!upload(GL_ELEMENT_ARRAY_BUFFER, edgeIndices_, indices.size() * sizeof(std::uint32_t), copy)) return false;
   edgeCount_ = std::uint32_t(indices.size());
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class Mesh;
@@ -17,6 +18,11 @@ struct Vertex;
 
 class MeshBuffers {
  public:
+  // Large meshes are filled in chunks of at least leastPerThread vertices or
+  // faces, on up to mostThreads threads. Tests lower the first.
+  static std::size_t leastPerThread;
+  static std::size_t mostThreads;
+
   MeshBuffers() = default;
   MeshBuffers(const MeshBuffers&) = delete;
   MeshBuffers& operator=(const MeshBuffers&) = delete;
@@ -63,11 +69,14 @@ class MeshBuffers {
     std::uint32_t first;
     std::uint32_t count;
   };
-  bool upload(GLenum target, GLuint& name, const void* data, std::size_t size);
-  // Hands add(face, vertex) each face's corners in the mesh's face order and
-  // the triangle batches' corner order, and collects the runs.
-  template <typename Add>
-  void walkFaces(const Mesh& mesh, Add add);
+  // Makes a buffer of size bytes that fill(store) writes.
+  bool upload(GLenum target, GLuint& name, std::size_t size, const std::function<void(void*)>& fill);
+  // Uploads what put(face, vertex, data) appends for each corner of faces
+  // (in the mesh's face order) in the triangle batches' corner order, filled
+  // by chunks of faces in parallel, and collects the runs; false when no face
+  // has a corner or there is no room.
+  template <typename T, typename Put>
+  bool uploadFaces(const Mesh& mesh, const std::vector<const Face*>& faces, GLenum target, GLuint& name, Put put);
 
   GLuint vertices_ = 0, faceIndices_ = 0, edgeIndices_ = 0;
   std::vector<Run> runs_;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gl/DrawRecording.h"
@@ -27,10 +28,11 @@ struct IdLayout {
   bool specularArrays;
 };
 
-// A torus of rings x segments quads split into triangles, coloured by
-// position, with vertex and face normals.
+// A torus of rings x segments quads split into triangles (every quadEvery-th
+// quad kept whole when quadEvery > 0), coloured by position, with vertex and
+// face normals.
 struct Torus {
-  Torus(int rings, int segments, const IdLayout& ids) {
+  Torus(int rings, int segments, const IdLayout& ids, int quadEvery = 0) {
     const int firstId = ids.firstId, idStep = ids.idStep;
     const double pi = std::acos(-1.0);
     std::vector<Vertex*> grid;
@@ -46,15 +48,18 @@ struct Torus {
       }
     auto at = [&](int i, int j) { return grid[size_t((i % rings) * segments + j % segments)]; };
     for (int i = 0; i < rings; ++i)
-      for (int j = 0; j < segments; ++j)
-        for (int t = 0; t < 2; ++t) {
+      for (int j = 0; j < segments; ++j) {
+        const bool quad = quadEvery > 0 && (i * segments + j) % quadEvery == 0;
+        for (int t = 0; t < (quad ? 1 : 2); ++t) {
           Array<Vertex*> ring;
           ring.push(at(i, j));
           ring.push(t == 0 ? at(i + 1, j) : at(i + 1, j + 1));
           ring.push(t == 0 ? at(i + 1, j + 1) : at(i, j + 1));
+          if (quad) ring.push(at(i, j + 1));
           Face* f = mesh.createFace(ring);
           f->normal = normalize(cross(ring[1]->point - ring[0]->point, ring[2]->point - ring[0]->point));
         }
+      }
     if (!ids.specularArrays) return;
     // Indexed by id - 1, as the appearance holds them.
     const int largest = firstId + idStep * int(grid.size());
@@ -94,6 +99,8 @@ class MeshBuffersTest : public testing::Test {
   }
   void TearDown() override {
     meshDrawOptions = MeshDrawOptions();
+    MeshBuffers::leastPerThread = kLeastPerThread;
+    MeshBuffers::mostThreads = kMostThreads;
     DrawRecording::enabled = true;
   }
   std::vector<std::uint8_t> frame(const DrawCase& c, Torus& t) {
@@ -129,6 +136,17 @@ class MeshBuffersTest : public testing::Test {
   }
   HeadlessGL gl{kSize, kSize};
   DrawRecordingSet set;
+  const std::size_t kLeastPerThread = MeshBuffers::leastPerThread, kMostThreads = MeshBuffers::mostThreads;
+};
+
+// How the buffers are filled: on one thread, or in chunks of a few faces on
+// several, whose arrays and runs of triangles and polygons are joined; with
+// some quads among the triangles, runs end and start inside chunks and at
+// their borders.
+struct Filling {
+  const char* name;
+  std::size_t leastPerThread, mostThreads;
+  int quadEvery;
 };
 
 TEST_F(MeshBuffersTest, theReplayIsTheWalk) {
@@ -145,34 +163,44 @@ TEST_F(MeshBuffersTest, theReplayIsTheWalk) {
   };
   const IdLayout layouts[] = {
       {"dense ids", 1, 1, true}, {"sparse ids", 7, 1000, true}, {"ids from 2^24", (1 << 24) + 1, 1, false}};
-  for (const IdLayout& ids : layouts) {
-    for (const DrawCase& c : cases) {
-      Torus t(24, 16, ids);
-      Vertex* first = t.mesh.idvertex(ids.firstId);
-      if (c.variedSpecular && ids.specularArrays) t.specular[first->id - 1] = Rgb(0.1, 0.9, 0.1);
-      if (c.variedSpecular && !ids.specularArrays) first->color = Rgb(0.1, 0.9, 0.1);
-      meshDrawOptions.flatShading = c.flat;
-      meshDrawOptions.drawEdges = c.edges;
-      set.release();
-      DrawRecording::enabled = false;
-      const std::vector<std::uint8_t> walked = frame(c, t);
-      const std::vector<GLfloat> walkedState = currentState();
-      DrawRecording::enabled = true;
-      frame(c, t);
-      const std::vector<std::uint8_t> replayed = frame(c, t);
-      const char* idKind = ids.name;
-      EXPECT_EQ(walkedState, currentState()) << c.name << ", " << idKind;
-      int differing = 0, drawn = 0;
-      for (size_t i = 0; i < walked.size(); i += 4) {
-        differing += walked[i] != replayed[i] || walked[i + 1] != replayed[i + 1] || walked[i + 2] != replayed[i + 2];
-        drawn += walked[i] != 255 || walked[i + 1] != 255 || walked[i + 2] != 255;
-      }
-      EXPECT_GT(drawn, kSize * kSize / 10) << c.name;
-      EXPECT_EQ(0, differing) << c.name << ", " << idKind;
-      const double perTriangle = double(set.bufferBytes()) / t.mesh.numFaces();
-      EXPECT_EQ(c.buffersExpected, set.bufferBytes() > 0) << c.name << ", " << idKind;
-      if (c.buffersExpected) {
-        EXPECT_LE(perTriangle, c.mostBytesPerTriangle) << c.name;
+  const Filling fillings[] = {{"one thread", 1 << 16, 1, 0},
+                              {"seven threads", 5, 7, 0},
+                              {"seven threads, some quads", 5, 7, 3},
+                              {"three threads, a quad a chunk", 128, 3, 96}};
+  for (const Filling& fill : fillings) {
+    for (const IdLayout& ids : layouts) {
+      for (const DrawCase& c : cases) {
+        MeshBuffers::leastPerThread = fill.leastPerThread;
+        MeshBuffers::mostThreads = fill.mostThreads;
+        Torus t(24, 16, ids, fill.quadEvery);
+        Vertex* first = t.mesh.idvertex(ids.firstId);
+        if (c.variedSpecular && ids.specularArrays) t.specular[first->id - 1] = Rgb(0.1, 0.9, 0.1);
+        if (c.variedSpecular && !ids.specularArrays) first->color = Rgb(0.1, 0.9, 0.1);
+        meshDrawOptions.flatShading = c.flat;
+        meshDrawOptions.drawEdges = c.edges;
+        set.release();
+        DrawRecording::enabled = false;
+        const std::vector<std::uint8_t> walked = frame(c, t);
+        const std::vector<GLfloat> walkedState = currentState();
+        DrawRecording::enabled = true;
+        frame(c, t);
+        const std::vector<std::uint8_t> replayed = frame(c, t);
+        const std::string idKind = std::string(ids.name) + ", " + fill.name;
+        EXPECT_EQ(walkedState, currentState()) << c.name << ", " << idKind;
+        int differing = 0, drawn = 0;
+        for (size_t i = 0; i < walked.size(); i += 4) {
+          differing += walked[i] != replayed[i] || walked[i + 1] != replayed[i + 1] || walked[i + 2] != replayed[i + 2];
+          drawn += walked[i] != 255 || walked[i + 1] != 255 || walked[i + 2] != 255;
+        }
+        EXPECT_GT(drawn, kSize * kSize / 10) << c.name;
+        EXPECT_EQ(0, differing) << c.name << ", " << idKind;
+        int triangles = 0;  // a quad counts as the two triangles it stands for
+        for (const Face* f : t.mesh.faces()) triangles += t.mesh.numVertices(f) - 2;
+        const double perTriangle = double(set.bufferBytes()) / triangles;
+        EXPECT_EQ(c.buffersExpected, set.bufferBytes() > 0) << c.name << ", " << idKind;
+        if (c.buffersExpected) {
+          EXPECT_LE(perTriangle, c.mostBytesPerTriangle) << c.name;
+        }
       }
     }
   }
