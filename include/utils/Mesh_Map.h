@@ -3,6 +3,7 @@
 // pointer value, also used as a set. Nodes come from the pool "BMap::Node".
 // Iteration runs in ascending bucket order, newest entry first in a bucket.
 
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 
@@ -60,7 +61,10 @@ class BMapBase {
   Node** b = nullptr;
   int isize = 0;
   int inum = 0;
-  mutable int fbuckn = 0;
+  // The first bucket that may hold a node. Iteration only moves it forward,
+  // and a mesh is iterated by a worker thread (its reduced copy) while the
+  // GUI thread draws it: both may store the same value, so it is atomic.
+  mutable std::atomic<int> fbuckn{0};
 };
 
 namespace meshmap {

@@ -19,9 +19,10 @@ void BMapBase::clear() {
 }
 
 BMapBase::Node* BMapBase::firstNode(int& bucket) const {
-  for (int i = fbuckn; i < isize; i++) {
+  const int first = fbuckn.load(std::memory_order_relaxed);
+  for (int i = first; i < isize; i++) {
     if (b[i]) {
-      if (i > fbuckn) fbuckn = i;
+      if (i > first) fbuckn.store(i, std::memory_order_relaxed);
       bucket = i;
       return b[i];
     }
