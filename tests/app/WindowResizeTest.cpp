@@ -6,6 +6,7 @@
 
 #include <FL/Fl.H>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -133,6 +134,29 @@ TEST_F(WindowResize, ASceneOfAnotherViewSizeKeepsThisViewAndItsFieldOfView) {
   const std::string text((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find(" " + std::to_string(viewer->w()) + " " + std::to_string(viewer->h()) + " "), std::string::npos)
       << text;
+}
+
+// The grown view draws a scene as meshtool render draws it at that size.
+TEST_F(WindowResize, TheGrownViewsPictureIsMeshtoolsAtThatSize) {
+  setWindowSize(900, 700);
+  const std::string scene = folder.path("meshes/room.sc");
+  viewer->readScene(scene.c_str());
+  drawNow();
+  int width = 0, height = 0;
+  const std::vector<unsigned char> shown = picture(width, height);
+  ASSERT_EQ(width, viewer->w());
+  const std::string rendered = folder.path("rendered.png");
+  const std::string command = std::string(MESHTOOL_PATH) + " render --duro --size " + std::to_string(width) + "x" +
+                              std::to_string(height) + " " + scene + " " + rendered + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  int renderedWidth = 0, renderedHeight = 0;
+  const std::vector<unsigned char> drawn = readPng(rendered, renderedWidth, renderedHeight);
+  ASSERT_EQ(renderedWidth, width);
+  ASSERT_EQ(renderedHeight, height);
+  ASSERT_EQ(drawn.size(), shown.size());
+  int different = 0;
+  for (std::size_t i = 0; i < drawn.size(); ++i) different += drawn[i] != shown[i];
+  EXPECT_EQ(different, 0) << "bytes of the view's picture unlike meshtool's";
 }
 
 }  // namespace
