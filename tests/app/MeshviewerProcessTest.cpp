@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -154,6 +155,27 @@ bool waitUntil(ChildProcess& child, double seconds, Ready ready) {
   return false;
 }
 
+// The viewer's main window, found by one of its titles, and its X children.
+struct ShownWindow {
+  Window top = 0;
+  std::vector<Window> children;
+  bool mapped = false;  // one viewable child: the GL view
+};
+
+// Waits until a main window of the viewer with one of the titles shows its
+// GL view: the toolkit maps the main window first and the view right after.
+ShownWindow waitForShownWindow(Display* d, ChildProcess& viewer, std::initializer_list<const char*> titles) {
+  ShownWindow shown;
+  shown.mapped = waitUntil(viewer, 30, [&] {
+    shown.top = 0;
+    for (const char* title : titles)
+      if (!shown.top) shown.top = findViewableWindow(d, DefaultRootWindow(d), title, viewer.pid());
+    shown.children = shown.top ? childrenOf(d, shown.top) : std::vector<Window>();
+    return shown.children.size() == 1 && viewable(d, shown.children[0]);
+  });
+  return shown;
+}
+
 // What a window manager sends when the user closes a window.
 void sendDeleteWindow(Display* d, Window w) {
   XEvent event{};
@@ -184,14 +206,7 @@ TEST(MeshviewerProcess, ShowsTheDefaultSceneAndTheDuroAnswersKeysAndExitsZeroWhe
   ASSERT_EQ(chdir(here), 0);
   ASSERT_TRUE(viewer.started()) << "cannot start " << MESHVIEWER_PATH;
 
-  // The toolkit maps the main window first and its GL view right after.
-  Window top = 0;
-  std::vector<Window> children;
-  const bool mapped = waitUntil(viewer, 30, [&] {
-    top = findViewableWindow(d, DefaultRootWindow(d), "Mesh viewer", viewer.pid());
-    children = top ? childrenOf(d, top) : std::vector<Window>();
-    return children.size() == 1 && viewable(d, children[0]);
-  });
+  const auto [top, children, mapped] = waitForShownWindow(d, viewer, {"Mesh viewer"});
   ASSERT_NE(top, 0u) << "no viewable \"Mesh viewer\" window; the viewer said: "
                      << viewer.standardError();
   ASSERT_TRUE(mapped) << "the window shows " << children.size()
@@ -287,14 +302,7 @@ TEST(MeshviewerProcess, FilesOnTheCommandLineAreReadInOrderAFileThatCannotBeRead
   ASSERT_EQ(chdir(here), 0);
   ASSERT_TRUE(viewer.started());
 
-  Window top = 0;
-  std::vector<Window> children;
-  waitUntil(viewer, 30, [&] {
-    top = findViewableWindow(d, DefaultRootWindow(d), "Mesh viewer", viewer.pid());
-    if (!top) top = findViewableWindow(d, DefaultRootWindow(d), kFailedTitle, viewer.pid());
-    children = top ? childrenOf(d, top) : std::vector<Window>();
-    return children.size() == 1 && viewable(d, children[0]);
-  });
+  const auto [top, children, mapped] = waitForShownWindow(d, viewer, {"Mesh viewer", kFailedTitle});
   ASSERT_EQ(children.size(), 1u) << viewer.standardError();
   // The scene keeps its camera; the grey cube read after it is framed.
   std::vector<unsigned long> picture;
@@ -327,13 +335,7 @@ TEST(MeshviewerProcess, StartedWithoutFilesAwayFromADefaultSceneItOpensTheRoomOf
   rmdir(pattern);
   ASSERT_TRUE(viewer.started());
 
-  Window top = 0;
-  std::vector<Window> children;
-  waitUntil(viewer, 30, [&] {
-    top = findViewableWindow(d, DefaultRootWindow(d), "Mesh viewer", viewer.pid());
-    children = top ? childrenOf(d, top) : std::vector<Window>();
-    return children.size() == 1 && viewable(d, children[0]);
-  });
+  const auto [top, children, mapped] = waitForShownWindow(d, viewer, {"Mesh viewer"});
   ASSERT_EQ(children.size(), 1u) << viewer.standardError();
   // The room's walls and floor cover most of the view.
   std::vector<unsigned long> picture;
@@ -441,13 +443,7 @@ TEST(MeshviewerProcess, AMeshOpenedAloneIsLitFromTheEyeAndTheViewGrowsWithTheWin
   ChildProcess viewer(MESHVIEWER_PATH, {MESHVIEW_TESTDATA "/meshes/bunny.m"});
   ASSERT_TRUE(viewer.started());
 
-  Window top = 0;
-  std::vector<Window> children;
-  waitUntil(viewer, 30, [&] {
-    top = findViewableWindow(d, DefaultRootWindow(d), "Mesh viewer - bunny.m", viewer.pid());
-    children = top ? childrenOf(d, top) : std::vector<Window>();
-    return children.size() == 1 && viewable(d, children[0]);
-  });
+  const auto [top, children, mapped] = waitForShownWindow(d, viewer, {"Mesh viewer - bunny.m"});
   ASSERT_EQ(children.size(), 1u) << viewer.standardError();
   std::vector<unsigned long> picture;
   double grey = 0;

@@ -238,6 +238,7 @@ TEST_F(SafeWriterTest, AProcessKilledWhileWritingLeavesTheOldFile) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(started[0]);
+    alarm(10);  // never writes on for ever after a failed test
     writeFileSafely(target.c_str(), [&started](std::ostream& os) {
       const std::string block(1 << 20, 'x');
       for (int i = 0;; ++i) {
