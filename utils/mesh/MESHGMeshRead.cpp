@@ -196,7 +196,7 @@ void GMesh::read(char* line) {
     Vertex* v = idvertex(ints[0]);
     if (!allExist(&v, 1)) return;
     setPoint(v, Point3(p[0], p[1], p[2]));
-    if (attributes) replaceString(v->string, attributes);
+    if (attributes) v->setString(attributes);
   } else if (!readMeshChange(str)) {
     readOperation(str);
   }
@@ -207,7 +207,7 @@ void GMesh::readVertexRecord(int id, const double p[3], const char* attributes) 
   Vertex* v = createVertex(id);
   setPoint(v, Point3(p[0], p[1], p[2]));
   if (attributes) {
-    replaceString(v->string, attributes);
+    v->setString(attributes);
     if (attributeValue(attributes, "cusp")) v->flags |= cuspFlag;
   }
 }
@@ -275,7 +275,7 @@ bool GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attri
     return false;
   }
   Face* f = createFace(fi, va);
-  if (attributes) replaceString(f->string, attributes);
+  if (attributes) f->setString(attributes);
   return true;
 }
 
@@ -293,7 +293,7 @@ void GMesh::readCorner(const char* str, const char* attributes) {
   }
   if (!attributes) return;
   HEdge* c = corner(v, f);  // reports a vertex that is not on the face
-  if (c) replaceString(c->string, attributes);
+  if (c) c->setString(attributes);
 }
 
 void GMesh::readEdge(const char* str, const char* attributes) {
@@ -310,7 +310,7 @@ void GMesh::readEdge(const char* str, const char* attributes) {
     return;
   }
   if (!attributes) return;
-  replaceString(e->string, attributes);
+  e->setString(attributes);
   if (attributeValue(attributes, "sharp"))
     e->flags |= sharpFlag;
   else
