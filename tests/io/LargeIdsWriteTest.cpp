@@ -45,12 +45,9 @@ std::string withLargeIds(const std::string& text, const LargeIdGrid& grid) {
     const bool face = !words.empty() && words[0] == "Face";
     for (std::size_t i = 1; i < words.size() && (vertex || face); ++i) {
       if (words[i].empty()) continue;
-      if (i == 1)
-        words[i] = std::to_string(face ? grid.largeFaceId(std::stoi(words[i])) : grid.largeVertexId(std::stoi(words[i])));
-      else if (face)
-        words[i] = std::to_string(grid.largeVertexId(std::stoi(words[i])));
-      else
-        break;  // the vertex's coordinates
+      if (i > 1 && vertex) break;  // the vertex's coordinates
+      const int id = std::stoi(words[i]);
+      words[i] = std::to_string(i == 1 && face ? grid.largeFaceId(id) : grid.largeVertexId(id));
     }
     for (std::size_t i = 0; i < words.size(); ++i) out += (i ? " " : "") + words[i];
     out += '\n';
