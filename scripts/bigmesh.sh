@@ -43,8 +43,8 @@ if [ "$need_mb" -gt "$cap_mb" ]; then
 fi
 
 dir=${BIGMESH_DIR:-/tmp}
-# About 60 bytes of file per triangle.
-need_disk_kb=$(( triangles * 60 / 1024 + 1024 ))
+# About 65 bytes of file a triangle (3.27 GB for 50 M).
+need_disk_kb=$(( triangles * 70 / 1024 + 1024 ))
 free_disk_kb=$(df -Pk "$dir" | awk 'NR == 2 { print $4 }')
 if [ "$need_disk_kb" -gt "$free_disk_kb" ]; then
   echo "$0: the file needs about $(( need_disk_kb / 1024 )) MB; $dir has $(( free_disk_kb / 1024 )) MB free" >&2
