@@ -401,6 +401,8 @@ void GMesh::readOperation(const char* str) {
     vs[0] = idvertex(ids[0]);
     vs[1] = idvertex(ids[1]);
     if (!allExist(vs, 2) || !usableVertexId(*this, ids[2], nextVertexId, true)) return;
+    // The split's two new faces take the next face ids, which must leave a next id too.
+    if (!idLeavesANextId(nextFaceId) || !idLeavesANextId(nextFaceId + 1)) return;
     Edge* e = representativeEdge(vs[0], vs[1]);
     if (!e) return;
     if (!replayableSplitOrSwap(e, false)) {
