@@ -503,13 +503,30 @@ void Mesh::renumber() {
 // gets the same memory in the same order, even while other meshes keep the
 // stores from being wholly free. The vertices' lists are counted out first,
 // as their half-edges go in any order.
+// Calls release(r) for every record of the map in decreasing id order. With
+// dense ids that needs no array: each id is looked up, from the largest down
+// (a mesh being freed may be most of the memory there is).
+template <typename T, typename Release>
+static void releaseByDecreasingId(const IdMap<T>& map, Release release) {
+  int minId = INT_MAX, maxId = INT_MIN;
+  for (T* x : meshiter::MapRange<T>(map)) {
+    minId = std::min(minId, int(x->id.enteredKey()));
+    maxId = std::max(maxId, int(x->id.enteredKey()));
+  }
+  if (map.num() > 0 && long(maxId) - minId < 4L * map.num()) {
+    for (long id = maxId; id >= minId; id--)
+      if (T* x = map.get(int(id))) release(x);
+    return;
+  }
+  meshiter::OrderedWalk<T> walk = orderById<T>(meshiter::MapRange<T>(map), map.num(), IdWarning::none);
+  for (int i = walk.num() - 1; i >= 0; i--) release(walk.array()[i]);
+}
+
 void Mesh::releaseRecords() {
   delete longLists_;
   longLists_ = nullptr;
   for (Vertex* v : vertices()) v->hedges.forget();
-  meshiter::OrderedWalk<Face> fa = orderById<Face>(faces(), numFaces(), IdWarning::none);
-  for (int i = fa.num() - 1; i >= 0; i--) {
-    Face* f = fa.array()[i];
+  releaseByDecreasingId(id2face, [this](Face* f) {
     HEdge* last = f->herep;  // the last half-edge made for the ring
     HEdge* h = last;
     do {
@@ -517,21 +534,19 @@ void Mesh::releaseRecords() {
       if (h->sym) {
         h->sym->sym = nullptr;  // the edge goes with the other side
       } else {
-        id2edge.removeWithoutShrinking(h->edge->id);
+        id2edge.removeWithoutShrinking(h->edge->id.enteredKey());
         delete h->edge.get();
       }
       delete h;
       h = prev;
     } while (h != last);
-    id2face.removeWithoutShrinking(f->id);
+    id2face.removeWithoutShrinking(f->id.enteredKey());
     delete f;
-  }
-  meshiter::OrderedWalk<Vertex> va = orderById<Vertex>(vertices(), numVertices(), IdWarning::none);
-  for (int i = va.num() - 1; i >= 0; i--) {
-    Vertex* v = va.array()[i];
-    id2vertex.removeWithoutShrinking(v->id);
+  });
+  releaseByDecreasingId(id2vertex, [this](Vertex* v) {
+    id2vertex.removeWithoutShrinking(v->id.enteredKey());
     delete v;
-  }
+  });
   id2face.clear();
   id2edge.clear();
   id2vertex.clear();
