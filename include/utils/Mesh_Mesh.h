@@ -112,10 +112,18 @@ struct Edge {
   MESH_RECORD_ALLOCATION(Edge, 2 * sizeof(void*) + 2 * sizeof(int))
 };
 
-// Half-edge: its head is vert, its tail prev->vert; its string belongs to the
-// corner (vert, face).
+// Half-edge: its head is vert, its tail prev()->vert; its string belongs to
+// the corner (vert, face).
 struct HEdge {
-  Ref<HEdge> prev;
+  // The half-edge before this one in its face's ring. A ring never changes
+  // once made, so this is found rather than stored: by walking the ring from
+  // next, two steps in a triangle. Null outside a ring or in a broken one.
+  HEdge* prev() const {
+    HEdge* a = next;
+    if (!a) return nullptr;
+    HEdge* b = a->next;
+    return b && b->next == this ? b : prevAfter(b);
+  }
   Ref<HEdge> next;
   Ref<HEdge> sym;  // null on the boundary
   Ref<Vertex> vert;
@@ -124,7 +132,10 @@ struct HEdge {
   Ref<HEdge> nextOut;  // the next half-edge in its tail's list
   MESH_RECORD_STRING(HEdge)
   static void dropAside(const HEdge* h) { dropString(h); }
-  MESH_RECORD_ALLOCATION(HEdge, 7 * sizeof(void*))
+  MESH_RECORD_ALLOCATION(HEdge, 7 * sizeof(void*))  // prev counted, as a link
+
+ private:
+  HEdge* prevAfter(HEdge* x) const;  // the walk of prev() on from x
 };
 
 inline HEdge* HEdgeList::top() const { return top_; }
@@ -223,8 +234,8 @@ class FaceRing {
 };
 
 // Walks a vertex's half-edge list (top first). Faces: the face of each
-// half-edge. Neighbours and edges: from each half-edge h, the tail of h->prev
-// (or h->prev's edge), then, when h has no sym, h->vert (or h's edge).
+// half-edge. Neighbours and edges: from each half-edge h, the tail of h->prev()
+// (or h->prev()'s edge), then, when h has no sym, h->vert (or h's edge).
 enum class Star { faces, neighbours, edges };
 template <Star kStar>
 class VertexStar {
@@ -237,9 +248,9 @@ class VertexStar {
       if constexpr (kStar == Star::faces)
         return h->face.get();
       else if constexpr (kStar == Star::neighbours)
-        return second_ ? h->vert.get() : h->prev->prev->vert.get();
+        return second_ ? h->vert.get() : h->prev()->prev()->vert.get();
       else
-        return second_ ? h->edge.get() : h->prev->edge.get();
+        return second_ ? h->edge.get() : h->prev()->edge.get();
     }
     Iterator& operator++() {
       if constexpr (kStar != Star::faces) {
@@ -377,9 +388,9 @@ class Mesh {
   Edge* queryEdge(Vertex* v, Vertex* w) const;
   Edge* edgeBetween(Vertex* v, Vertex* w) const;  // must exist
   Edge* orderedEdge(Vertex* v1, Vertex* v2) const;  // must exist, from v1 to v2
-  HEdge* herep(const Vertex* v) const { return v->hedges.empty() ? nullptr : v->hedges.top()->prev; }
+  HEdge* herep(const Vertex* v) const { return v->hedges.empty() ? nullptr : v->hedges.top()->prev(); }
   HEdge* herep(const Face* f) const { return f->herep; }
-  Vertex* vertex1(const Edge* e) const { return e->herep->prev->vert; }
+  Vertex* vertex1(const Edge* e) const { return e->herep->prev()->vert; }
   Vertex* vertex2(const Edge* e) const { return e->herep->vert; }
   Face* face1(const Edge* e) const { return e->herep->face; }
   Face* face2(const Edge* e) const { return e->herep->sym ? e->herep->sym->face : nullptr; }
@@ -453,9 +464,13 @@ class Mesh {
   IdMap<Face> id2face;
   IdMap<Edge> id2edge;
   int nedges = 0;
+  int nhedges_ = 0;  // half-edges entered, each in one vertex's list
 
  private:
   bool validateHEdge(const HEdge* he) const;
+  // True when every record of the stores is this mesh's: then it can give
+  // them all back at once.
+  bool holdsEveryRecord() const;
   bool validateEdge(const Edge* e) const;
   int editDepth_ = 0;  // > 0 while kept sides exist; defers full validation
 

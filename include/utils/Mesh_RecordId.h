@@ -27,6 +27,10 @@ class RecordId {
   void forgetKey() const {
     if (anyChanged()) forgetAside();
   }
+  // Every record goes at once.
+  static void forgetAllKeys() {
+    if (changed_) changed_->clear();
+  }
 
  private:
   static bool anyChanged() { return changed_ && !changed_->empty(); }

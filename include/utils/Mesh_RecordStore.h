@@ -81,6 +81,13 @@ class RecordStore {
     }
   }
   std::size_t numSlabs() const { return numSlabs_; }
+  std::uint64_t numInUse() const { return inUse_; }
+  // Every record is free at once (their owner knows it holds them all).
+  void releaseAll() {
+    inUse_ = 0;
+    freeHead_ = 0;
+    fresh_ = 0;
+  }
 
  private:
   // Takes the spare slab into use and maps the next spare. A slab is always

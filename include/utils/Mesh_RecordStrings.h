@@ -24,6 +24,7 @@ class RecordStrings {
     if (map_ && !map_->empty()) set(record, nullptr);
   }
   std::size_t num() const { return map_ ? map_->size() : 0; }
+  void clear();  // every string goes
 
  private:
   // Made on first use, so that the table is constant-initialised and outlives

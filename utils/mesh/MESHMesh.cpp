@@ -63,6 +63,24 @@ Mesh::~Mesh() {
 
 // ---- creation and destruction
 
+HEdge* HEdge::prevAfter(HEdge* x) const {
+  // Brent's cycle check: a broken ring that loops without coming back here
+  // ends the walk instead of running forever.
+  HEdge* mark = x;
+  long steps = 0, power = 1;
+  while (x) {
+    if (x->next == this) return x;
+    x = x->next;
+    if (x == mark) return nullptr;
+    if (++steps == power) {
+      mark = x;
+      power *= 2;
+      steps = 0;
+    }
+  }
+  return nullptr;
+}
+
 Vertex* Mesh::createVertex(int id) {
   assertx(id>=1);
   Vertex* v = new Vertex;
@@ -87,14 +105,12 @@ Face* Mesh::createFace(int id, const Array<Vertex*>& va) {
   for (int i = 1; i <= n; i++) {
     HEdge* h = new HEdge;
     h->vert = va[i % n];
-    h->prev = prev;
     enterHEdge(h, va[i - 1]);
     h->face = f;
     if (prev) prev->next = h;
     if (!first) first = h;
     prev = h;
   }
-  first->prev = prev;
   prev->next = first;
   f->herep = prev;  // the half-edge pointing to va[0]
   if (id + 1 > nextFaceId) nextFaceId = id + 1;
@@ -108,7 +124,7 @@ void Mesh::destroyFace(Face* f) {
     // The tail of each half-edge is the head of the one before it, which is
     // already released by then, so it is carried along.
     HEdge* h = start;
-    Vertex* tail = start->prev->vert;
+    Vertex* tail = start->prev()->vert;
     do {
       HEdge* next = h->next;
       Vertex* head = h->vert;
@@ -177,6 +193,7 @@ void Mesh::enterHEdge(HEdge* he, Vertex* v1) {
   if (meshDebugLevel >= 1 && queryHEdge(v1, v2))
     reportAssertion(-1, "assertx(!queryHEdge(v1,v2) && !stack.contains(he))", __FILE__, __LINE__);
   stack.push(he);
+  nhedges_++;
   if (longLists_) longLists_->pushed(v1);
   HEdge* hes = queryHEdge(v2, v1);
   he->sym = hes;
@@ -211,6 +228,7 @@ void Mesh::removeHEdge(HEdge* he, Vertex* v1) {
     delete e;
   }
   if (!unlinkHEdge(v1, he)) reportAssertion(-1, "assertx(stack.remove(he))", __FILE__, __LINE__);
+  nhedges_--;
 }
 
 LongLists& Mesh::longLists() const {
@@ -295,7 +313,7 @@ Face* Mesh::oppFace(Face* f, Edge* e) const {
 HEdge* Mesh::corner(Vertex* v, Face* f) const {
   int steps = 0;
   for (const HEdge* h = v->hedges.topNode(); h; h = h->nextOut) {
-    if (h->prev->face == f) return h->prev;
+    if (h->prev()->face == f) return h->prev();
     if (++steps == kShortList && h->nextOut) {
       for (HEdge* c : hedges(f))
         if (c->vert == v) return c;
@@ -346,7 +364,7 @@ bool Mesh::isNice(Vertex* v) const {
     if (!c) break;
     if (corners > listLength) return false;  // a cycle that misses start
   }
-  for (c = start->sym ? start->sym->prev : nullptr; c; c = c->sym ? c->sym->prev : nullptr) {
+  for (c = start->sym ? start->sym->prev() : nullptr; c; c = c->sym ? c->sym->prev() : nullptr) {
     corners++;
     if (corners > listLength) return false;
   }
@@ -522,15 +540,49 @@ static void releaseByDecreasingId(const IdMap<T>& map, Release release) {
   for (int i = walk.num() - 1; i >= 0; i--) release(walk.array()[i]);
 }
 
+bool Mesh::holdsEveryRecord() const {
+  return Vertex::store.numInUse() == std::uint64_t(numVertices()) &&
+         Face::store.numInUse() == std::uint64_t(numFaces()) && Edge::store.numInUse() == std::uint64_t(nedges) &&
+         HEdge::store.numInUse() == std::uint64_t(nhedges_);
+}
+
 void Mesh::releaseRecords() {
   delete longLists_;
   longLists_ = nullptr;
+  if (holdsEveryRecord()) {
+    // Counted out as the records would be one by one; the stores start over
+    // from their first slab, as they do when their last record is freed.
+    Vertex::pool.noteFree(numVertices());
+    Face::pool.noteFree(numFaces());
+    Edge::pool.noteFree(nedges);
+    HEdge::pool.noteFree(nhedges_);
+    BStackBase::nodePool.noteFree(nhedges_);
+    id2vertex.forgetAll();
+    id2face.forgetAll();
+    id2edge.forgetAll();
+    for (RecordStrings* s : {&Vertex::strings, &Face::strings, &Edge::strings, &HEdge::strings}) s->clear();
+    RecordId::forgetAllKeys();
+    Vertex::store.releaseAll();
+    Face::store.releaseAll();
+    Edge::store.releaseAll();
+    HEdge::store.releaseAll();
+    nextVertexId = nextFaceId = nextEdgeId = 1;
+    nedges = nhedges_ = 0;
+    return;
+  }
   for (Vertex* v : vertices()) v->hedges.forget();
-  releaseByDecreasingId(id2face, [this](Face* f) {
+  Array<HEdge*> ring;
+  releaseByDecreasingId(id2face, [this, &ring](Face* f) {
+    // The ring in the order its half-edges were made, released backwards.
     HEdge* last = f->herep;  // the last half-edge made for the ring
+    ring.clear();
     HEdge* h = last;
     do {
-      HEdge* prev = h->prev;
+      h = h->next;
+      ring.push(h);
+    } while (h != last);
+    for (int i = ring.num() - 1; i >= 0; i--) {
+      h = ring[i];
       if (h->sym) {
         h->sym->sym = nullptr;  // the edge goes with the other side
       } else {
@@ -538,8 +590,7 @@ void Mesh::releaseRecords() {
         delete h->edge.get();
       }
       delete h;
-      h = prev;
-    } while (h != last);
+    }
     id2face.removeWithoutShrinking(f->id.enteredKey());
     delete f;
   });
@@ -554,4 +605,5 @@ void Mesh::releaseRecords() {
   nextFaceId = 1;
   nextEdgeId = 1;
   nedges = 0;
+  nhedges_ = 0;
 }
