@@ -26,6 +26,10 @@ class RecordSlabs {
   // memory (after the read's memory reserve was released and tried again).
   static char* newSlab(std::uint32_t number);
   static void deleteSlab(char* slab);
+  // No spare slab could be had: the running read stops at its next record.
+  static void runningShort();
+  // No slab at all: "out of memory for mesh records" and the program ends.
+  [[noreturn]] static void exhausted();
   static std::uint32_t numberOf(const void* record) {
     const auto base = reinterpret_cast<std::uintptr_t>(record) & ~std::uintptr_t(kSlabBytes - 1);
     return *reinterpret_cast<const std::uint32_t*>(base);
@@ -60,13 +64,15 @@ class RecordStore {
     return RecordSlabs::numberOf(p) * kPerSlab + std::uint32_t(RecordSlabs::offsetOf(p) / sizeof(T)) + 1;
   }
 
-  // Memory for one record (uninitialised), or null when out of memory.
+  // Memory for one record (uninitialised). Memory or handles running out
+  // while a slab is still spare stop the running read (see addSlab); with
+  // none left at all the program ends with a message.
   void* alloc() {
     std::uint32_t h = freeHead_;
     if (h) {
       freeHead_ = *reinterpret_cast<std::uint32_t*>(address(h));
     } else {
-      if (fresh_ == std::uint64_t(numSlabs_) * kPerSlab && !addSlab()) return nullptr;
+      if (fresh_ == std::uint64_t(numSlabs_) * kPerSlab && !addSlab()) RecordSlabs::exhausted();
       h = std::uint32_t(++fresh_);
     }
     inUse_++;
@@ -101,6 +107,7 @@ class RecordStore {
     if (!spare_) return false;
     slabs_[numSlabs_++] = spare_;
     spare_ = numSlabs_ < kMaxSlabs ? RecordSlabs::newSlab(std::uint32_t(numSlabs_)) : nullptr;
+    if (!spare_) RecordSlabs::runningShort();
     return true;
   }
 

@@ -2,7 +2,10 @@
 
 #include <sys/mman.h>
 
+#include <cstdlib>
 #include <cstring>
+
+#include "utils/Mesh_Hh.h"
 
 #include "utils/Mesh_ReadStop.h"
 
@@ -35,3 +38,10 @@ char* RecordSlabs::newSlab(std::uint32_t number) {
 }
 
 void RecordSlabs::deleteSlab(char* slab) { munmap(slab, kSlabBytes); }
+
+void RecordSlabs::runningShort() { releaseMemoryReserve(); }
+
+void RecordSlabs::exhausted() {
+  writeToError("out of memory for mesh records\n");
+  std::abort();
+}
