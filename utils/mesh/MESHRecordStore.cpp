@@ -1,5 +1,6 @@
 #include "utils/Mesh_RecordStore.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -38,6 +39,28 @@ char* RecordSlabs::newSlab(std::uint32_t number) {
 }
 
 void RecordSlabs::deleteSlab(char* slab) { munmap(slab, kSlabBytes); }
+
+void RecordSlabs::renumber(char* slab, std::uint32_t number) { std::memcpy(slab, &number, sizeof(number)); }
+
+void RecordSlabs::prefault(char* slab) {
+  // Best effort: without the thread (or the advice) the pages fault in when
+  // first written, as any fresh memory does. The thread's stack is small:
+  // the stacks of finished threads are kept for reuse and would otherwise
+  // hold megabytes of address space each.
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return;
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  pthread_attr_setstacksize(&attr, std::size_t(64) << 10);
+  pthread_t thread;
+  pthread_create(
+      &thread, &attr,
+      [](void* s) -> void* {
+        madvise(s, kSlabBytes, MADV_POPULATE_WRITE);
+        return nullptr;
+      },
+      slab);
+  pthread_attr_destroy(&attr);
+}
 
 void RecordSlabs::runningShort() { releaseMemoryReserve(); }
 
