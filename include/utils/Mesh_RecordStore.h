@@ -113,10 +113,12 @@ class RecordStore {
     if (!spare_) return false;
     slabs_[numSlabs_++] = spare_;
     spare_ = numSlabs_ < kMaxSlabs ? RecordSlabs::newSlab(std::uint32_t(numSlabs_)) : nullptr;
-    if (spare_)
-      RecordSlabs::prefault(spare_);
-    else
+    // A small mesh never touches its spare: only a store past its first slab
+    // has it faulted in.
+    if (!spare_)
       RecordSlabs::runningShort();
+    else if (numSlabs_ > 1)
+      RecordSlabs::prefault(spare_);
     return true;
   }
 

@@ -23,8 +23,6 @@ char* mapAligned() {
   char* slab = misalign ? start + (size - misalign) : start;
   if (slab > start) munmap(start, std::size_t(slab - start));
   if (slab + size < start + 2 * size) munmap(slab + size, std::size_t(start + 2 * size - (slab + size)));
-  // A large mesh touches every page: one fault per huge page, not per page.
-  madvise(slab, size, MADV_HUGEPAGE);
   return slab;
 }
 
@@ -34,6 +32,9 @@ char* RecordSlabs::newSlab(std::uint32_t number) {
   char* slab = mapAligned();
   if (!slab && releaseMemoryReserve()) slab = mapAligned();
   if (!slab) return nullptr;
+  // A mesh past its first slab touches every page of the next ones: one
+  // fault per huge page, not per page. (A small mesh keeps small pages.)
+  if (number > 0) madvise(slab, kSlabBytes, MADV_HUGEPAGE);
   std::memcpy(slab, &number, sizeof(number));
   return slab;
 }
