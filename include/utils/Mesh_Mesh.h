@@ -112,18 +112,29 @@ struct Edge {
   MESH_RECORD_ALLOCATION(Edge, 2 * sizeof(void*) + 2 * sizeof(int))
 };
 
-// Half-edge: its head is vert, its tail prev()->vert; its string belongs to
-// the corner (vert, face).
+// Half-edge: its head is vert, its tail prev->vert; its string belongs to the
+// corner (vert, face).
+struct HEdge;
+// A half-edge's prev, read as a link (h->prev) though it is not stored: a
+// ring never changes once made, so the half-edge before h is found by
+// walking the ring from h->next, two steps in a triangle. An empty member
+// that finds its half-edge from its own address. Null outside a ring (a
+// half-edge kept aside by an edit) or in a broken one.
+class PrevLink {
+ public:
+  operator HEdge*() const { return get(); }
+  HEdge* operator->() const { return get(); }
+  HEdge* get() const;  // for where a conversion is not enough (c ? h->prev.get() : nullptr)
+  PrevLink(const PrevLink&) = delete;  // a copy would have no half-edge
+  PrevLink& operator=(const PrevLink&) = delete;
+  constexpr PrevLink() = default;
+
+ private:
+  const HEdge* owner() const;
+};
+
 struct HEdge {
-  // The half-edge before this one in its face's ring. A ring never changes
-  // once made, so this is found rather than stored: by walking the ring from
-  // next, two steps in a triangle. Null outside a ring or in a broken one.
-  HEdge* prev() const {
-    HEdge* a = next;
-    if (!a) return nullptr;
-    HEdge* b = a->next;
-    return b && b->next == this ? b : prevAfter(b);
-  }
+  [[no_unique_address]] PrevLink prev;
   Ref<HEdge> next;
   Ref<HEdge> sym;  // null on the boundary
   Ref<Vertex> vert;
@@ -132,11 +143,25 @@ struct HEdge {
   Ref<HEdge> nextOut;  // the next half-edge in its tail's list
   MESH_RECORD_STRING(HEdge)
   static void dropAside(const HEdge* h) { dropString(h); }
-  MESH_RECORD_ALLOCATION(HEdge, 7 * sizeof(void*))  // prev counted, as a link
-
- private:
-  HEdge* prevAfter(HEdge* x) const;  // the walk of prev() on from x
+  MESH_RECORD_ALLOCATION(HEdge, 7 * sizeof(void*))
+  HEdge* prevAfter(HEdge* x) const;  // the walk of prev on from x
 };
+
+MESH_RECORD_STRING_LINK(Vertex)
+MESH_RECORD_STRING_LINK(Face)
+MESH_RECORD_STRING_LINK(Edge)
+MESH_RECORD_STRING_LINK(HEdge)
+
+inline const HEdge* PrevLink::owner() const {
+  return reinterpret_cast<const HEdge*>(reinterpret_cast<const char*>(this) - offsetof(HEdge, prev));
+}
+inline HEdge* PrevLink::get() const {
+  const HEdge* h = owner();
+  HEdge* a = h->next;
+  if (!a) return nullptr;
+  HEdge* b = a->next;
+  return b && b->next == h ? b : h->prevAfter(b);
+}
 
 inline HEdge* HEdgeList::top() const { return top_; }
 inline const HEdge* HEdgeList::nextNode(const HEdge* n) { return n->nextOut; }
@@ -234,8 +259,8 @@ class FaceRing {
 };
 
 // Walks a vertex's half-edge list (top first). Faces: the face of each
-// half-edge. Neighbours and edges: from each half-edge h, the tail of h->prev()
-// (or h->prev()'s edge), then, when h has no sym, h->vert (or h's edge).
+// half-edge. Neighbours and edges: from each half-edge h, the tail of h->prev
+// (or h->prev's edge), then, when h has no sym, h->vert (or h's edge).
 enum class Star { faces, neighbours, edges };
 template <Star kStar>
 class VertexStar {
@@ -248,9 +273,9 @@ class VertexStar {
       if constexpr (kStar == Star::faces)
         return h->face.get();
       else if constexpr (kStar == Star::neighbours)
-        return second_ ? h->vert.get() : h->prev()->prev()->vert.get();
+        return second_ ? h->vert.get() : h->prev->prev->vert.get();
       else
-        return second_ ? h->edge.get() : h->prev()->edge.get();
+        return second_ ? h->edge.get() : h->prev->edge.get();
     }
     Iterator& operator++() {
       if constexpr (kStar != Star::faces) {
@@ -388,9 +413,9 @@ class Mesh {
   Edge* queryEdge(Vertex* v, Vertex* w) const;
   Edge* edgeBetween(Vertex* v, Vertex* w) const;  // must exist
   Edge* orderedEdge(Vertex* v1, Vertex* v2) const;  // must exist, from v1 to v2
-  HEdge* herep(const Vertex* v) const { return v->hedges.empty() ? nullptr : v->hedges.top()->prev(); }
+  HEdge* herep(const Vertex* v) const { return v->hedges.empty() ? nullptr : v->hedges.top()->prev.get(); }
   HEdge* herep(const Face* f) const { return f->herep; }
-  Vertex* vertex1(const Edge* e) const { return e->herep->prev()->vert; }
+  Vertex* vertex1(const Edge* e) const { return e->herep->prev->vert; }
   Vertex* vertex2(const Edge* e) const { return e->herep->vert; }
   Face* face1(const Edge* e) const { return e->herep->face; }
   Face* face2(const Edge* e) const { return e->herep->sym ? e->herep->sym->face : nullptr; }

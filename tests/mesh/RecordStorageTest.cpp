@@ -135,3 +135,26 @@ TEST(RecordStore, AMeshHoldingEveryRecordFreesThemAtOnce) {
   EXPECT_EQ(Vertex::store.numInUse(), 0u);
   EXPECT_EQ(Vertex::strings.num(), 0u);
 }
+
+// What the records keep aside reads as their own fields: a half-edge's prev
+// (found around its ring, of any size) and a record's attribute string.
+TEST(RecordFields, PrevAndStringReadAsFields) {
+  Mesh m;
+  addFace(m, {1, 2, 3});
+  Face* quad = addFace(m, {1, 4, 5, 2});
+  for (Face* f : {m.idface(1), quad}) {
+    for (HEdge* h : m.hedges(f)) {
+      EXPECT_EQ(h->prev->next, h);
+      EXPECT_EQ(h->prev->face, f);
+    }
+  }
+  Vertex* v = m.idvertex(4);
+  EXPECT_EQ(v->string, nullptr);
+  replaceString(v->string, "rgb=(1 0 0)");
+  EXPECT_STREQ(v->string, "rgb=(1 0 0)");
+  EXPECT_STREQ(m.idvertex(4)->string, "rgb=(1 0 0)");
+  EXPECT_EQ(m.idvertex(5)->string, nullptr);
+  replaceString(v->string, nullptr);
+  EXPECT_EQ(v->string, nullptr);
+  EXPECT_EQ(Vertex::strings.num(), 0u);
+}

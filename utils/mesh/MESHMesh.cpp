@@ -124,7 +124,7 @@ void Mesh::destroyFace(Face* f) {
     // The tail of each half-edge is the head of the one before it, which is
     // already released by then, so it is carried along.
     HEdge* h = start;
-    Vertex* tail = start->prev()->vert;
+    Vertex* tail = start->prev->vert;
     do {
       HEdge* next = h->next;
       Vertex* head = h->vert;
@@ -313,7 +313,7 @@ Face* Mesh::oppFace(Face* f, Edge* e) const {
 HEdge* Mesh::corner(Vertex* v, Face* f) const {
   int steps = 0;
   for (const HEdge* h = v->hedges.topNode(); h; h = h->nextOut) {
-    if (h->prev()->face == f) return h->prev();
+    if (h->prev->face == f) return h->prev;
     if (++steps == kShortList && h->nextOut) {
       for (HEdge* c : hedges(f))
         if (c->vert == v) return c;
@@ -364,7 +364,7 @@ bool Mesh::isNice(Vertex* v) const {
     if (!c) break;
     if (corners > listLength) return false;  // a cycle that misses start
   }
-  for (c = start->sym ? start->sym->prev() : nullptr; c; c = c->sym ? c->sym->prev() : nullptr) {
+  for (c = start->sym ? start->sym->prev.get() : nullptr; c; c = c->sym ? c->sym->prev.get() : nullptr) {
     corners++;
     if (corners > listLength) return false;
   }

@@ -40,7 +40,7 @@ void Mesh::preserveEdges(const Array<HEdge*>& hes, Array<KeptSide>& kept) {
   for (HEdge* h : hes) {
     if (h->sym) continue;
     HEdge* t = new HEdge;
-    t->vert = h->prev()->vert;
+    t->vert = h->prev->vert;
     enterHEdge(t, h->vert);
     kept.push(KeptSide{t, h->vert});
   }
@@ -68,7 +68,7 @@ void Mesh::restoreEdges(Array<KeptSide>& kept) {
 // The corner c of vertex from (c->vert == from) becomes a corner of to: c
 // and the half-edge after it are re-registered at their new ends.
 void Mesh::moveCorner(HEdge* c, Vertex* from, Vertex* to) {
-  Vertex* tail = c->prev()->vert;
+  Vertex* tail = c->prev->vert;
   removeHEdge(c, tail);
   removeHEdge(c->next, from);
   c->vert = to;
@@ -179,10 +179,10 @@ void Mesh::collapseEdge(Edge* e, Vertex* vs) {
   }
   HEdge* he1 = hefromev1(e, vs);
   HEdge* he2 = hefromev2(e, vs);
-  Vertex* vt = he1 ? he1->vert : he2->prev()->vert;
+  Vertex* vt = he1 ? he1->vert : he2->prev->vert;
   assertx(vt==oppVertex(vs,e));
   Array<HEdge*> sides;
-  if (he1) sides.push(he1->prev());
+  if (he1) sides.push(he1->prev);
   if (he2) sides.push(he2->next);
   Array<KeptSide> kept;
   preserveEdges(sides, kept);
@@ -272,13 +272,13 @@ Vertex* Mesh::splitVertex(Vertex* v, Vertex* vs1, Vertex* vs2, int id) {
   if (vs2 && !reachedVs2) {
     Edge* e2 = edgeBetween(v, vs2);
     HEdge* h2 = e2 ? hefromev1(e2, v) : nullptr;
-    for (HEdge* c = h2 ? h2->prev() : nullptr; c && limit > 0; limit--) {
+    for (HEdge* c = h2 ? h2->prev.get() : nullptr; c && limit > 0; limit--) {
       stack.push(c);
-      if (c->prev()->vert == vs1) {
+      if (c->prev->vert == vs1) {
         reportAssertion(-1, "assertx(corner_vertex(clwFaceCorner(c))!=vs1)", __FILE__, __LINE__);
         break;
       }
-      c = c->sym ? c->sym->prev() : nullptr;
+      c = c->sym ? c->sym->prev.get() : nullptr;
     }
   }
   while (!stack.empty()) moveCorner(stack.pop(), v, vn);
@@ -380,7 +380,7 @@ Edge* Mesh::removeEdgeVertex(Vertex* v) {
   HEdge* c0 = start;
   for (HEdge* c = start->next->sym; c && c != start; c = c->next->sym) c0 = c;
   Array<HEdge*> corners;  // corners of v, one per face, at most two
-  for (HEdge* c = c0; c; c = c->sym ? c->sym->prev() : nullptr) {
+  for (HEdge* c = c0; c; c = c->sym ? c->sym->prev.get() : nullptr) {
     if (corners.contains(c)) break;
     corners.push(c);
   }
@@ -400,7 +400,7 @@ Edge* Mesh::removeEdgeVertex(Vertex* v) {
   Array<HEdge*> sides;
   for (int i = 0; i < nfaces; i++)
     for (HEdge* h : hedges(corners[i]->face))
-      if (h->vert != v && h->prev()->vert != v) sides.push(h);
+      if (h->vert != v && h->prev->vert != v) sides.push(h);
   Array<KeptSide> kept;
   preserveEdges(sides, kept);
   for (int i = 0; i < nfaces; i++) destroyFace(corners[i]->face);

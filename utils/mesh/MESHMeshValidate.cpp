@@ -4,24 +4,21 @@
 
 #include "utils/Mesh_Mesh.h"
 
-#define vcheck(expr) vcheckAs(expr, #expr)
-// The reports name a half-edge's prev as a link (he->prev), as the records
-// have always shown it, though it is found by prev().
-#define vcheckAs(expr, text)                                                  \
+#define vcheck(expr)                                                          \
   do {                                                                        \
     if (!(expr)) {                                                            \
-      reportAssertion(-1, "assertx(" text ")", __FILE__, __LINE__);           \
+      reportAssertion(-1, "assertx(" #expr ")", __FILE__, __LINE__);          \
       ok = false;                                                             \
     }                                                                         \
   } while (0)
 
 bool Mesh::validateHEdge(const HEdge* he) const {
   bool ok = true;
-  vcheckAs(he && he->next && he->prev() && he->face && he->vert, "he && he->next && he->prev && he->face && he->vert");
+  vcheck(he && he->next && he->prev && he->face && he->vert);
   if (!ok) return false;
   Edge* e = assertv(he->edge);
   if (!e) return false;
-  bool headed = e->herep && e->herep->prev() && e->herep->vert;
+  bool headed = e->herep && e->herep->prev && e->herep->vert;
   if (headed) {
     vcheck(hefromev2(e,he->vert)==he);
   } else {
@@ -35,8 +32,7 @@ bool Mesh::validateHEdge(const HEdge* he) const {
 bool Mesh::validateEdge(const Edge* e) const {
   if (!e || id2edge.get(e->id) != e) return false;
   bool ok = true;
-  vcheckAs(e->herep && e->herep->prev() && e->herep->prev()->vert && e->herep->vert && e->herep->face,
-           "e->herep && e->herep->prev && e->herep->prev->vert && e->herep->vert && e->herep->face");
+  vcheck(e->herep && e->herep->prev && e->herep->prev->vert && e->herep->vert && e->herep->face);
   if (!ok) return false;
   Vertex* v1 = vertex1(e);
   Vertex* v2 = vertex2(e);
@@ -73,7 +69,7 @@ bool Mesh::validate() const {
         ok = false;
         continue;
       }
-      vcheckAs(he->prev()->vert==v1, "he->prev->vert==v1");
+      vcheck(he->prev->vert==v1);
       Vertex* v2 = he->vert;
       vcheck(set.add(v2));
       vcheck(queryHEdge(v2,v1)==he->sym);
@@ -81,8 +77,8 @@ bool Mesh::validate() const {
         if (validateHEdge(he->sym)) {
           vcheck(he->sym->edge==he->edge);
           vcheck(he->sym->sym==he);
-          vcheckAs(he->sym->vert==he->prev()->vert, "he->sym->vert==he->prev->vert");
-          vcheckAs(he->sym->prev()->vert==he->vert, "he->sym->prev->vert==he->vert");
+          vcheck(he->sym->vert==he->prev->vert);
+          vcheck(he->sym->prev->vert==he->vert);
         } else {
           ok = false;
         }
