@@ -18,8 +18,9 @@ class RecordId {
     v_ = v;
     return *this;
   }
-  RecordId(const RecordId&) = delete;
-  RecordId& operator=(const RecordId&) = delete;
+  // A copy is a plain id; assigning another record's id is assigning an int.
+  RecordId(const RecordId&) = default;
+  RecordId& operator=(const RecordId& o) { return *this = int(o); }
 
   // The id the record was entered under (its id, unless changed since).
   int enteredKey() const { return anyChanged() ? keyAside() : v_; }
