@@ -442,39 +442,41 @@ EdgesByVertices::Iterator& EdgesByVertices::Iterator::operator++() {
 enum class IdWarning { vertices, others, none };
 template <typename T, typename Range>
 static meshiter::OrderedWalk<T> orderById(const Range& range, int n, IdWarning warning) {
-  Array<T*> items;
-  items.setSizeExact(n);
-  items.clear();
-  int minId = INT_MAX, maxId = INT_MIN;
+  int minId = INT_MAX, maxId = INT_MIN, count = 0;
   for (T* x : range) {
     int vi = x->id, fi = x->id;
     if (warning == IdWarning::vertices)
       assertw1(vi<(1<<23));
     else if (warning == IdWarning::others)
       assertw1(fi<(1<<23));
-    items.push(x);
     minId = std::min(minId, int(x->id));
     maxId = std::max(maxId, int(x->id));
+    count++;
   }
-  int count = items.num();
-  bool placed = false;
+  // Dense ids go straight into their slots, which then close up: one array,
+  // however large the mesh (the range is walked a second time for it).
+  Array<T*> items;
   if (count > 1 && (long(maxId) - minId) < 4L * count) {
-    Array<T*> slots;
-    slots.setSizeExact(maxId - minId + 1);
-    std::fill(slots.begin(), slots.end(), nullptr);
-    placed = true;
-    for (T* x : items) {
-      T*& slot = slots[x->id - minId];
-      if (slot) placed = false;  // a repeated id: fall back to sorting
+    items.setSizeExact(maxId - minId + 1);
+    std::fill(items.begin(), items.end(), nullptr);
+    bool placed = true;
+    for (T* x : range) {
+      T*& slot = items[x->id - minId];
+      if (slot) placed = false;  // a repeated id: sorted below instead
       slot = x;
     }
     if (placed) {
       int k = 0;
-      for (T* x : slots)
+      for (T* x : items)
         if (x) items[k++] = x;
+      items.setSize(k);
+      return meshiter::OrderedWalk<T>(std::move(items));
     }
   }
-  if (!placed) std::stable_sort(items.begin(), items.end(), [](const T* a, const T* b) { return a->id < b->id; });
+  items.setSizeExact(n > count ? n : count);
+  items.clear();
+  for (T* x : range) items.push(x);
+  std::stable_sort(items.begin(), items.end(), [](const T* a, const T* b) { return a->id < b->id; });
   return meshiter::OrderedWalk<T>(std::move(items));
 }
 
