@@ -131,6 +131,8 @@ class RecordStore {
 };
 
 // A record's reference to another record: its handle, used as a pointer.
+// Only records that came from their store have one (an object of a class
+// derived from a record is allocated on the heap and cannot be referred to).
 template <typename T>
 class Ref {
  public:
@@ -165,7 +167,7 @@ class Ref {
   static void* operator new(std::size_t size) {                                             \
     if (size != sizeof(Class)) return pool.allocOdd(size, size - sizeof(Class) + kReportedSize); \
     void* p = store.alloc();                                                                \
-    if (p) pool.noteAlloc();                                                                \
+    pool.noteAlloc();                                                                       \
     return p;                                                                               \
   }                                                                                         \
   static void operator delete(void* p, std::size_t size) {                                  \
