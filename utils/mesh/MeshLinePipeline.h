@@ -1,0 +1,48 @@
+#pragma once
+// The batches of a stream's lines for the reader, taken on one thread of
+// their own and parsed on another while the reader builds the mesh from the
+// batches before. The stream buffer is the taking thread's until the
+// pipeline is gone.
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <pthread.h>
+
+#include "utils/mesh/MeshLineBatch.h"
+
+class LinePipeline {
+ public:
+  LinePipeline(std::streambuf* sb, const char* start, int startLength);
+  ~LinePipeline();  // stops the thread where it is and waits for it
+  LinePipeline(const LinePipeline&) = delete;
+  LinePipeline& operator=(const LinePipeline&) = delete;
+
+  // The next batch in the stream's order, or null after the last one; the
+  // batch returned before goes back to be filled again.
+  LineBatch* next();
+
+ private:
+  static constexpr int kBatches = 4;
+  static void* runTaking(void* pipeline);
+  static void* runParsing(void* pipeline);
+  // Moves batches from one queue to the other, doing work on each, until
+  // the last batch or a stop.
+  void pass(std::deque<LineBatch*>& from, std::deque<LineBatch*>& to, void (LinePipeline::*work)(LineBatch&));
+  void take(LineBatch& batch);
+  void parse(LineBatch& batch);
+  void stopThreads();
+
+  StreamLines lines_;
+  std::unique_ptr<LineBatch> batches_[kBatches];
+  LineBatch* current_ = nullptr;  // the reader's
+  bool finished_ = false;         // the last batch was handed out
+  int threads_ = 0;  // started: 0, 1 (taking) or 2 (and parsing)
+  pthread_t taking_;
+  pthread_t parsing_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  // The batches to fill, filled, and parsed, each in the stream's order.
+  std::deque<LineBatch*> free_, taken_, parsed_;
+  bool stop_ = false;
+};
