@@ -1,7 +1,8 @@
 // Frame cost of the polygon routines on a triangulated torus, walked in
 // immediate mode and replayed from a recording, against the driver's limit
-// (the same torus, lights and material from vertex buffers); and the cost of
-// picking a face on it. In an offscreen context.
+// (the same torus, lights and material from vertex buffers; with edges, the
+// same edges as lines from those buffers); and the cost of picking a face on
+// it. In an offscreen context.
 
 #include <benchmark/benchmark.h>
 
@@ -170,6 +171,31 @@ void BM_DrawMeshWithEdges(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * t.mesh.numFaces());
 }
 BENCHMARK(BM_DrawMeshWithEdges)->Arg(100000)->Arg(1000000)->ArgName("triangles")->Unit(benchmark::kMillisecond);
+
+// The driver's floor for the frame with edges: the faces as in
+// BM_DrawVertexBufferLimit (argument 1 at 1; at 0 none), then every edge once
+// as a lit line from the same vertex buffer, one glDrawElements of GL_LINES.
+// The edge pass of a recording can be no cheaper than these lines.
+void BM_DrawVertexBufferEdgesLimit(benchmark::State& state) {
+  HeadlessGL gl(256, 256);
+  if (!gl.ok()) return state.SkipWithError(gl.error().c_str());
+  Torus& t = torus(int(state.range(0)));
+  const bool faces = state.range(1) != 0;
+  setUpView();
+  VertexBufferMesh buffers(t.mesh, true);
+  const GLfloat specular[4] = {0.3f, 0.3f, 0.3f, 1};
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (faces) buffers.draw(specular, 20);
+    buffers.drawEdges();
+    glFinish();
+  }
+  state.SetItemsProcessed(state.iterations() * t.mesh.numFaces());
+}
+BENCHMARK(BM_DrawVertexBufferEdgesLimit)
+    ->ArgsProduct({{100000, 1000000}, {1, 0}})
+    ->ArgNames({"triangles", "faces"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PickFace(benchmark::State& state) {
   Torus& t = torus(int(state.range(0)));

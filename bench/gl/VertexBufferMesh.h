@@ -4,7 +4,8 @@
 // glDrawElements. The colours are the ambient and diffuse material through
 // colour tracking, so with the same lights the picture is that of the
 // per-vertex-colour routine; the specular material and shininess are one
-// value for the mesh.
+// value for the mesh. Optionally also its edges, each once as a line between
+// two entries of the same vertex buffer, drawn with one more glDrawElements.
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -16,8 +17,9 @@
 
 class VertexBufferMesh {
  public:
-  // mesh must be all triangles; vertices are numbered by id.
-  explicit VertexBufferMesh(const Mesh& mesh) {
+  // mesh must be all triangles; vertices are numbered by id. withEdges adds
+  // the edges in the by-vertices order, vertex1 to vertex2, for drawEdges.
+  explicit VertexBufferMesh(const Mesh& mesh, bool withEdges = false) {
     glGenBuffers = reinterpret_cast<PFNGLGENBUFFERSPROC>(getGLProcAddress("glGenBuffers"));
     glBindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(getGLProcAddress("glBindBuffer"));
     glBufferData = reinterpret_cast<PFNGLBUFFERDATAPROC>(getGLProcAddress("glBufferData"));
@@ -47,12 +49,25 @@ class VertexBufferMesh {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(),
                  GL_STATIC_DRAW);
+    if (withEdges) {
+      std::vector<GLuint> ends;
+      ends.reserve(size_t(mesh.numEdges()) * 2);
+      for (Edge* e : mesh.edgesByVertices()) {
+        ends.push_back(GLuint(mesh.vertex1(e)->id - 1));
+        ends.push_back(GLuint(mesh.vertex2(e)->id - 1));
+      }
+      edgeCount_ = GLsizei(ends.size());
+      glGenBuffers(1, &edges_);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, edges_);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ends.size() * sizeof(GLuint)), ends.data(), GL_STATIC_DRAW);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   }
   ~VertexBufferMesh() {
     glDeleteBuffers(1, &vertices_);
     glDeleteBuffers(1, &indices_);
+    if (edges_) glDeleteBuffers(1, &edges_);
   }
   VertexBufferMesh(const VertexBufferMesh&) = delete;
   VertexBufferMesh& operator=(const VertexBufferMesh&) = delete;
@@ -63,10 +78,29 @@ class VertexBufferMesh {
     glEnable(GL_CULL_FACE);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    drawElements(GL_TRIANGLES, indices_, count_, GL_FRONT_AND_BACK);
+  }
+  // The edges as lines one pixel wide, the colours as ambient and diffuse
+  // material of the front: what the per-vertex-colour routine's edge lines
+  // draw with lighting on.
+  void drawEdges() const {
+    glLineWidth(1);
+    drawElements(GL_LINES, edges_, edgeCount_, GL_FRONT);
+  }
+
+ private:
+  PFNGLGENBUFFERSPROC glGenBuffers;
+  PFNGLBINDBUFFERPROC glBindBuffer;
+  PFNGLBUFFERDATAPROC glBufferData;
+  PFNGLDELETEBUFFERSPROC glDeleteBuffers;
+
+  // One glDrawElements of count indices of the buffer indices, every vertex
+  // array on, the colours tracked as the material of materialFace.
+  void drawElements(GLenum mode, GLuint indices, GLsizei count, GLenum materialFace) const {
+    glColorMaterial(materialFace, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
     const GLsizei stride = 9 * sizeof(GLfloat);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
@@ -74,7 +108,7 @@ class VertexBufferMesh {
     glVertexPointer(3, GL_FLOAT, stride, nullptr);
     glNormalPointer(GL_FLOAT, stride, reinterpret_cast<const void*>(3 * sizeof(GLfloat)));
     glColorPointer(3, GL_FLOAT, stride, reinterpret_cast<const void*>(6 * sizeof(GLfloat)));
-    glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(mode, count, GL_UNSIGNED_INT, nullptr);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
@@ -83,11 +117,6 @@ class VertexBufferMesh {
     glDisable(GL_COLOR_MATERIAL);
   }
 
- private:
-  PFNGLGENBUFFERSPROC glGenBuffers;
-  PFNGLBINDBUFFERPROC glBindBuffer;
-  PFNGLBUFFERDATAPROC glBufferData;
-  PFNGLDELETEBUFFERSPROC glDeleteBuffers;
-  GLuint vertices_ = 0, indices_ = 0;
-  GLsizei count_ = 0;
+  GLuint vertices_ = 0, indices_ = 0, edges_ = 0;
+  GLsizei count_ = 0, edgeCount_ = 0;
 };

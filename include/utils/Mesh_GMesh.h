@@ -117,6 +117,3 @@ class GMesh : public Mesh {
   const char* lineLost_ = nullptr;  // why the line being read is lost, or null
   bool lastLineOpen_ = false;       // the line being read ends the stream without a line end
 };
-
-// Replaces a record's owned string with a copy of text (null releases it).
-void replaceString(char*& string, const char* text);

@@ -67,6 +67,21 @@ class BMapBase {
   mutable std::atomic<int> fbuckn{0};
 };
 
+// The checks of validate after its key set is built: the set holds inum
+// keys; buckets (b) are present exactly when isize and inum are non-zero;
+// fbuckn is at most i, the first non-empty bucket (isize when none, 0
+// without buckets).
+void validateMapCounts(const BMapBase& set, bool b, int isize, int inum, int fbuckn, int i);
+template <typename Bucket>
+int firstFullBucket(const Bucket* b, int isize) {
+  int i = 0;
+  if (b) {
+    for (i = 0; i < isize; i++)
+      if (b[i]) break;
+  }
+  return i;
+}
+
 namespace meshmap {
 template <typename T>
 inline std::uintptr_t toRaw(T x) {

@@ -8,7 +8,11 @@
 #include "geometry/Rgb.h"
 #include "geometry/Vectors.h"
 #include "utils/Mesh_Array.h"
+#include "utils/Mesh_IdMap.h"
 #include "utils/Mesh_Map.h"
+#include "utils/Mesh_RecordId.h"
+#include "utils/Mesh_RecordStore.h"
+#include "utils/Mesh_RecordStrings.h"
 #include "utils/Mesh_Stack.h"
 
 struct Vertex;
@@ -17,46 +21,119 @@ class LongLists;
 struct Edge;
 struct HEdge;
 
+// The half-edges leaving a vertex, newest on top: a list threaded through
+// the half-edges themselves (HEdge::nextOut). Each entry is counted in the
+// pool "BStack::Node", as the node of a BStack would be. A list's nodes are
+// its half-edges: topNode() and nextNode(n) walk it.
+class HEdgeList {
+ public:
+  bool empty() const { return !top_; }
+  int num() const;
+  HEdge* top() const;  // the list must not be empty
+  const HEdge* topNode() const { return top(); }
+  static const HEdge* nextNode(const HEdge* n);
+  void push(HEdge* h);
+  HEdge* pop();  // the list must not be empty
+  bool contains(const HEdge* h) const;
+  // Unlinks h (it is in the list at most once): true, or false when absent.
+  bool remove(const HEdge* h);
+  // Unlinks the node after pred, or the top node when pred is null; it must
+  // exist.
+  void removeAfter(const HEdge* pred);
+  // Empties the list, counting its entries out, without touching its
+  // half-edges: for when they are being released all at once.
+  void forget();
+
+  class Iterator {
+   public:
+    explicit Iterator(const HEdge* n) : n_(n) {}
+    HEdge* operator*() const { return const_cast<HEdge*>(n_); }
+    Iterator& operator++() {
+      n_ = nextNode(n_);
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return n_ != o.n_; }
+
+   private:
+    const HEdge* n_;
+  };
+  Iterator begin() const { return Iterator(topNode()); }
+  Iterator end() const { return Iterator(nullptr); }
+
+ private:
+  Ref<HEdge> top_;
+};
+
+// Mesh records. They live in record stores and refer to each other by
+// 32-bit handles (Ref); their attribute strings are kept beside them. The
+// pools count them at their reported sizes: each record's fields at pointer
+// width with its string inline, as the exit report has always shown them.
+
 struct Vertex {
-  BStack<HEdge*> hedges;  // every half-edge leaving this vertex, newest on top
-  int id = 0;
+  HEdgeList hedges;  // every half-edge leaving this vertex, newest on top
+  RecordId id;
   int flags = 0;
-  char* string = nullptr;  // attribute string, owned (newString / delete[])
+  Ref<Vertex> hashNext;  // the next record in its id-map chain
   Point3 point;
   Vector3 normal;
   Rgb color;  // grey (0.5, 0.5, 0.5) at creation
-  MESH_POOL_ALLOCATION(Vertex)
+  MESH_RECORD_STRING(Vertex)
+  static void dropAside(const Vertex* r) {
+    dropString(r);
+    r->id.forgetKey();
+  }
+  MESH_RECORD_ALLOCATION(Vertex, 2 * sizeof(void*) + 2 * sizeof(int) + sizeof(Point3) + sizeof(Vector3) + sizeof(Rgb))
 };
 
 struct Face {
-  HEdge* herep = nullptr;  // the face's ring starts here
-  int id = 0;
+  Ref<HEdge> herep;  // the face's ring starts here
+  RecordId id;
   int flags = 0;
+  Ref<Face> hashNext;
   Vector3 normal;
-  char* string = nullptr;
-  MESH_POOL_ALLOCATION(Face)
+  MESH_RECORD_STRING(Face)
+  static void dropAside(const Face* r) {
+    dropString(r);
+    r->id.forgetKey();
+  }
+  MESH_RECORD_ALLOCATION(Face, 2 * sizeof(void*) + 2 * sizeof(int) + sizeof(Vector3))
 };
 
 struct Edge {
-  HEdge* herep = nullptr;  // runs from the smaller to the larger id when entered second
+  Ref<HEdge> herep;  // runs from the smaller to the larger id when entered second
   int flags = 0;
-  int id = 0;
-  char* string = nullptr;
-  MESH_POOL_ALLOCATION(Edge)
+  RecordId id;
+  Ref<Edge> hashNext;
+  MESH_RECORD_STRING(Edge)
+  static void dropAside(const Edge* r) {
+    dropString(r);
+    r->id.forgetKey();
+  }
+  MESH_RECORD_ALLOCATION(Edge, 2 * sizeof(void*) + 2 * sizeof(int))
 };
 
 // Half-edge: its head is vert, its tail prev->vert; its string belongs to the
 // corner (vert, face).
 struct HEdge {
-  HEdge* prev = nullptr;
-  HEdge* next = nullptr;
-  HEdge* sym = nullptr;  // null on the boundary
-  Vertex* vert = nullptr;
-  Face* face = nullptr;
-  Edge* edge = nullptr;
-  char* string = nullptr;
-  MESH_POOL_ALLOCATION(HEdge)
+  Ref<HEdge> prev;
+  Ref<HEdge> next;
+  Ref<HEdge> sym;  // null on the boundary
+  Ref<Vertex> vert;
+  Ref<Face> face;
+  Ref<Edge> edge;
+  Ref<HEdge> nextOut;  // the next half-edge in its tail's list
+  MESH_RECORD_STRING(HEdge)
+  static void dropAside(const HEdge* h) { dropString(h); }
+  MESH_RECORD_ALLOCATION(HEdge, 7 * sizeof(void*))
 };
+
+inline HEdge* HEdgeList::top() const { return top_; }
+inline const HEdge* HEdgeList::nextNode(const HEdge* n) { return n->nextOut; }
+inline void HEdgeList::push(HEdge* h) {
+  h->nextOut = top_;
+  top_ = h;
+  BStackBase::nodePool.noteAlloc();
+}
 
 namespace meshiter {
 
@@ -66,25 +143,25 @@ class MapRange {
  public:
   class Iterator {
    public:
-    Iterator(const BMapBase* map, bool atEnd) : map_(map), node_(atEnd ? nullptr : map->firstNode(bucket_)) {}
-    T* operator*() const { return reinterpret_cast<T*>(node_->value); }
+    Iterator(const IdMap<T>* map, bool atEnd) : map_(map), r_(atEnd ? nullptr : map->first(bucket_)) {}
+    T* operator*() const { return r_; }
     Iterator& operator++() {
-      node_ = map_->nextNode(node_, bucket_);
+      r_ = map_->next(r_, bucket_);
       return *this;
     }
-    bool operator!=(const Iterator& o) const { return node_ != o.node_; }
+    bool operator!=(const Iterator& o) const { return r_ != o.r_; }
 
    private:
-    const BMapBase* map_;
+    const IdMap<T>* map_;
     int bucket_ = 0;
-    const BMapBase::Node* node_;
+    T* r_;
   };
-  explicit MapRange(const BMapBase& map) : map_(&map) {}
+  explicit MapRange(const IdMap<T>& map) : map_(&map) {}
   Iterator begin() const { return Iterator(map_, false); }
   Iterator end() const { return Iterator(map_, true); }
 
  private:
-  const BMapBase* map_;
+  const IdMap<T>* map_;
 };
 
 // Every edge once: for each vertex in map order, each half-edge of its list
@@ -93,24 +170,24 @@ class EdgesByVertices {
  public:
   class Iterator {
    public:
-    Iterator(const BMapBase* vertices, bool atEnd);
+    Iterator(const IdMap<Vertex>* vertices, bool atEnd);
     Edge* operator*() const;
     Iterator& operator++();
-    bool operator!=(const Iterator& o) const { return node_ != o.node_ || he_ != o.he_; }
+    bool operator!=(const Iterator& o) const { return v_ != o.v_ || he_ != o.he_; }
 
    private:
     void settle();  // moves to the first half-edge that is its edge's herep
-    const BMapBase* map_;
+    const IdMap<Vertex>* map_;
     int bucket_ = 0;
-    const BMapBase::Node* node_;
-    const BStackBase::Node* he_ = nullptr;
+    const Vertex* v_;
+    const HEdge* he_ = nullptr;
   };
-  explicit EdgesByVertices(const BMapBase& vertices) : map_(&vertices) {}
+  explicit EdgesByVertices(const IdMap<Vertex>& vertices) : map_(&vertices) {}
   Iterator begin() const { return Iterator(map_, false); }
   Iterator end() const { return Iterator(map_, true); }
 
  private:
-  const BMapBase* map_;
+  const IdMap<Vertex>* map_;
 };
 
 // The half-edges of a face ring from herep following next, or their vertices.
@@ -122,7 +199,7 @@ class FaceRing {
     Iterator(HEdge* start, HEdge* cur) : start_(start), cur_(cur) {}
     auto operator*() const {
       if constexpr (kVertices)
-        return cur_->vert;
+        return cur_->vert.get();
       else
         return cur_;
     }
@@ -154,31 +231,31 @@ class VertexStar {
  public:
   class Iterator {
    public:
-    explicit Iterator(const BStackBase::Node* n) : n_(n) {}
+    explicit Iterator(const HEdge* n) : n_(n) {}
     auto operator*() const {
-      HEdge* h = static_cast<HEdge*>(n_->data);
+      HEdge* h = const_cast<HEdge*>(n_);
       if constexpr (kStar == Star::faces)
-        return h->face;
+        return h->face.get();
       else if constexpr (kStar == Star::neighbours)
-        return second_ ? h->vert : h->prev->prev->vert;
+        return second_ ? h->vert.get() : h->prev->prev->vert.get();
       else
-        return second_ ? h->edge : h->prev->edge;
+        return second_ ? h->edge.get() : h->prev->edge.get();
     }
     Iterator& operator++() {
       if constexpr (kStar != Star::faces) {
-        if (!second_ && !static_cast<HEdge*>(n_->data)->sym) {
+        if (!second_ && !n_->sym) {
           second_ = true;
           return *this;
         }
       }
       second_ = false;
-      n_ = n_->next;
+      n_ = n_->nextOut;
       return *this;
     }
     bool operator!=(const Iterator& o) const { return n_ != o.n_ || second_ != o.second_; }
 
    private:
-    const BStackBase::Node* n_;
+    const HEdge* n_;
     bool second_ = false;
   };
   explicit VertexStar(const Vertex* v) : top_(v->hedges.topNode()) {}
@@ -186,7 +263,7 @@ class VertexStar {
   Iterator end() const { return Iterator(nullptr); }
 
  private:
-  const BStackBase::Node* top_;
+  const HEdge* top_;
 };
 
 // The one or two faces of an edge: herep's face, then its sym's.
@@ -291,10 +368,9 @@ class Mesh {
   // Walks a short list; a long one is looked up in an index (see longLists_).
   HEdge* queryHEdge(Vertex* v1, Vertex* v2) const {
     int steps = 0;
-    for (const BStackBase::Node* n = v1->hedges.topNode(); n; n = n->next) {
-      HEdge* h = static_cast<HEdge*>(n->data);
-      if (h->vert == v2) return h;
-      if (++steps == kShortList && n->next) return queryLongList(v1, v2);
+    for (const HEdge* h = v1->hedges.topNode(); h; h = h->nextOut) {
+      if (h->vert == v2) return const_cast<HEdge*>(h);
+      if (++steps == kShortList && h->nextOut) return queryLongList(v1, v2);
     }
     return nullptr;
   }
@@ -373,9 +449,9 @@ class Mesh {
   int nextEdgeId = 1;
   int nextVertexId = 1;
   int nextFaceId = 1;
-  BMap<int, Vertex*> id2vertex;
-  BMap<int, Face*> id2face;
-  BMap<int, Edge*> id2edge;
+  IdMap<Vertex> id2vertex;
+  IdMap<Face> id2face;
+  IdMap<Edge> id2edge;
   int nedges = 0;
 
  private:

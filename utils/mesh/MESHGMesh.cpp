@@ -61,26 +61,21 @@ const int GMesh::sharpFlag = GMesh::allocateEdgeFlag();
 int GMesh::allocateVertexFlag() { return allocateFlag(vertexFlagsUsed); }
 int GMesh::allocateEdgeFlag() { return allocateFlag(edgeFlagsUsed); }
 
-void replaceString(char*& string, const char* text) {
-  delete[] string;
-  string = newString(text);
-}
-
 const char* GMesh::cornerAttribute(const HEdge* corner, const char* key) const {
-  const char* c = attributeValue(corner->string, key);
-  const char* v = attributeValue(corner->vert->string, key);
+  const char* c = attributeValue(corner->string(), key);
+  const char* v = attributeValue(corner->vert->string(), key);
   if (c && v) warnOnce("Have both vertex and corner info");
   return c ? c : v;
 }
 
 void GMesh::setVertexAttribute(Vertex* v, const char* key, const char* value) {
-  replaceString(v->string, updateAttribute(v->string, key, value));
+  v->setString(updateAttribute(v->string(), key, value));
 }
 
 void GMesh::setPoint(Vertex* v, const Point3& p) {
   v->point = p;
   if (recordStream) {
-    *recordStream << formatString("MVertex %d  %g %g %g\n", v->id, p.x, p.y, p.z);
+    *recordStream << formatString("MVertex %d  %g %g %g\n", int(v->id), p.x, p.y, p.z);
   }
 }
 
@@ -143,8 +138,8 @@ Vertex* GMesh::splitEdge(Edge* e, int id) {
   Vertex* v2 = vertex2(e);
   Vertex* o1 = sideVertex1(e);
   Vertex* o2 = sideVertex2(e);
-  StringCopy s1(face1(e)->string);
-  StringCopy s2(face2(e) ? face2(e)->string : nullptr);
+  StringCopy s1(face1(e)->string());
+  StringCopy s2(face2(e) ? face2(e)->string() : nullptr);
   bool sharp = e->flags & sharpFlag;
   Vertex* vn;
   {
@@ -153,9 +148,9 @@ Vertex* GMesh::splitEdge(Edge* e, int id) {
     setFlag(edgeBetween(v1, vn)->flags, sharpFlag, sharp);
     setFlag(edgeBetween(vn, v2)->flags, sharpFlag, sharp);
     if (s1.get())
-      for (Face* f : faces(edgeBetween(vn, o1))) replaceString(f->string, s1.get());
+      for (Face* f : faces(edgeBetween(vn, o1))) f->setString(s1.get());
     if (o2 && s2.get())
-      for (Face* f : faces(edgeBetween(vn, o2))) replaceString(f->string, s2.get());
+      for (Face* f : faces(edgeBetween(vn, o2))) f->setString(s2.get());
     setPoint(vn, midpoint(v1->point, v2->point));
   }
   if (recordStream) *recordStream << "Espl " << v1->id << ' ' << v2->id << ' ' << vn->id << '\n';
@@ -164,15 +159,15 @@ Vertex* GMesh::splitEdge(Edge* e, int id) {
 
 Edge* GMesh::swapEdge(Edge* e) {
   int v1 = vertex1(e)->id, v2 = vertex2(e)->id;
-  const char* s1 = face1(e)->string;
-  const char* s2 = face2(e) ? face2(e)->string : nullptr;
+  const char* s1 = face1(e)->string();
+  const char* s2 = face2(e) ? face2(e)->string() : nullptr;
   StringCopy shared(sameString(s1, s2) ? s1 : nullptr);
   Edge* en;
   {
     DetachedStream detached(recordStream);
     en = Mesh::swapEdge(e);
     if (en && shared.get())
-      for (Face* f : faces(en)) replaceString(f->string, shared.get());
+      for (Face* f : faces(en)) f->setString(shared.get());
   }
   if (recordStream) *recordStream << "Eswa " << v1 << ' ' << v2 << '\n';
   return en;
@@ -186,7 +181,7 @@ Vertex* GMesh::splitVertex(Vertex* v, Vertex* vs1, Vertex* vs2, int id) {
     for (Vertex* w : {vs1, vs2}) {
       Edge* e = w ? queryEdge(v, w) : nullptr;
       if (!e) continue;
-      replaceString(e->string, nullptr);
+      e->setString(nullptr);
       e->flags = 0;
     }
   }
@@ -228,14 +223,14 @@ struct CornerSum {
 }  // namespace
 
 Vertex* GMesh::centerSplitFace(Face* f) {
-  StringCopy faceString(f->string);
+  StringCopy faceString(f->string());
   Array<Vertex*> ring;
   faceVertices(f, ring);
   Array<char*> cornerStrings;  // by ring position
   CornerSum sums[] = {{"rgb", 3}, {"normal", 3}, {"uv", 2}};
   Point3 mean(0, 0, 0);
   for (HEdge* h : hedges(f)) {
-    cornerStrings.push(newString(h->string));
+    cornerStrings.push(newString(h->string()));
     for (CornerSum& s : sums)
       if (s.valid) s.add(cornerAttribute(h, s.key));
     mean += Vector3(h->vert->point);
@@ -251,10 +246,10 @@ Vertex* GMesh::centerSplitFace(Face* f) {
     setVertexAttribute(vn, s.key, value);
   }
   for (Face* fn : faces(vn)) {
-    replaceString(fn->string, faceString.get());
+    fn->setString(faceString.get());
     for (HEdge* h : hedges(fn)) {
       int i = h->vert == vn ? -1 : ring.find(h->vert);
-      if (i >= 0) replaceString(h->string, cornerStrings[i]);
+      if (i >= 0) h->setString(cornerStrings[i]);
     }
   }
   for (char* s : cornerStrings) delete[] s;
@@ -262,19 +257,19 @@ Vertex* GMesh::centerSplitFace(Face* f) {
 }
 
 Edge* GMesh::splitFace(Face* f, Vertex* v1, Vertex* v2) {
-  StringCopy s(f->string);
+  StringCopy s(f->string());
   Edge* e = Mesh::splitFace(f, v1, v2);
   if (s.get())
-    for (Face* fn : faces(e)) replaceString(fn->string, s.get());
+    for (Face* fn : faces(e)) fn->setString(s.get());
   return e;
 }
 
 Face* GMesh::coalesceFaces(Edge* e) {
-  const char* s1 = face1(e)->string;
-  const char* s2 = face2(e) ? face2(e)->string : nullptr;
+  const char* s1 = face1(e)->string();
+  const char* s2 = face2(e) ? face2(e)->string() : nullptr;
   StringCopy shared(sameString(s1, s2) ? s1 : nullptr);
   Face* f = Mesh::coalesceFaces(e);
-  if (f) replaceString(f->string, shared.get());
+  if (f) f->setString(shared.get());
   return f;
 }
 

@@ -222,7 +222,7 @@ void GMesh::read(char* line) {
     Vertex* v = idvertex(ints[0]);
     if (!allExist(&v, 1)) return;
     setPoint(v, Point3(p[0], p[1], p[2]));
-    if (attributes) replaceString(v->string, attributes);
+    if (attributes) v->setString(attributes);
   } else if (!readMeshChange(str)) {
     readOperation(str);
   }
@@ -256,7 +256,7 @@ void GMesh::readVertexRecord(int id, const double p[3], const char* attributes) 
   Vertex* v = createVertex(id);
   setPoint(v, Point3(p[0], p[1], p[2]));
   if (attributes) {
-    replaceString(v->string, attributes);
+    v->setString(attributes);
     if (attributeValue(attributes, "cusp")) v->flags |= cuspFlag;
   }
 }
@@ -346,7 +346,7 @@ bool GMesh::makeFace(int fi, bool missing, bool obj, const char* str, const char
     return false;
   }
   Face* f = createFace(fi, va);
-  if (attributes) replaceString(f->string, attributes);
+  if (attributes) f->setString(attributes);
   return true;
 }
 
@@ -364,7 +364,7 @@ void GMesh::readCorner(const char* str, const char* attributes) {
   }
   if (!attributes) return;
   HEdge* c = corner(v, f);  // reports a vertex that is not on the face
-  if (c) replaceString(c->string, attributes);
+  if (c) c->setString(attributes);
 }
 
 void GMesh::readEdge(const char* str, const char* attributes) {
@@ -381,7 +381,7 @@ void GMesh::readEdge(const char* str, const char* attributes) {
     return;
   }
   if (!attributes) return;
-  replaceString(e->string, attributes);
+  e->setString(attributes);
   if (attributeValue(attributes, "sharp"))
     e->flags |= sharpFlag;
   else
@@ -472,6 +472,8 @@ void GMesh::readOperation(const char* str) {
     vs[0] = idvertex(ids[0]);
     vs[1] = idvertex(ids[1]);
     if (!allExist(vs, 2) || !usableVertexId(*this, ids[2], nextVertexId, true)) return;
+    // The split's two new faces take the next face ids, which must leave a next id too.
+    if (!idLeavesANextId(nextFaceId) || !idLeavesANextId(nextFaceId + 1)) return;
     Edge* e = representativeEdge(vs[0], vs[1]);
     if (!e) return;
     if (!replayableSplitOrSwap(e, false)) {

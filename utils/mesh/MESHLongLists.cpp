@@ -5,7 +5,7 @@ LongLists::Index* LongLists::indexOf(const Vertex* v) {
   if (it != lists_.end()) return &it->second;
   Index index;
   const Node* pred = nullptr;
-  for (const Node* n = v->hedges.topNode(); n; pred = n, n = n->next) {
+  for (const Node* n = v->hedges.topNode(); n; pred = n, n = HEdgeList::nextNode(n)) {
     if (!index.before.emplace(headOf(n), pred).second) return nullptr;
     index.length++;
   }
@@ -21,19 +21,19 @@ HEdge* LongLists::find(const Vertex* v, const Vertex* w) {
   }
   auto it = index->before.find(w);
   if (it == index->before.end()) return nullptr;
-  const Node* n = it->second ? it->second->next : v->hedges.topNode();
-  return static_cast<HEdge*>(n->data);
+  const Node* n = it->second ? HEdgeList::nextNode(it->second) : v->hedges.topNode();
+  return const_cast<HEdge*>(n);
 }
 
 bool LongLists::remove(Vertex* v, const HEdge* h) {
   Index* index = indexOf(v);
-  if (!index) return v->hedges.remove(const_cast<HEdge*>(h));
+  if (!index) return v->hedges.remove(h);
   auto it = index->before.find(h->vert);
   if (it == index->before.end()) return false;
   const Node* pred = it->second;
-  const Node* n = pred ? pred->next : v->hedges.topNode();
-  if (n->data != h) return false;
-  const Node* after = n->next;
+  const Node* n = pred ? HEdgeList::nextNode(pred) : v->hedges.topNode();
+  if (n != h) return false;
+  const Node* after = HEdgeList::nextNode(n);
   index->before.erase(it);
   v->hedges.removeAfter(pred);
   if (after) index->before[headOf(after)] = pred;
@@ -46,7 +46,7 @@ void LongLists::notePush(const Vertex* v) {
   if (it == lists_.end()) return;
   Index& index = it->second;
   const Node* top = v->hedges.topNode();
-  if (const Node* below = top->next) index.before[headOf(below)] = top;
+  if (const Node* below = HEdgeList::nextNode(top)) index.before[headOf(below)] = top;
   if (!index.before.emplace(headOf(top), nullptr).second) {
     lists_.erase(it);  // two half-edges with one head: searched from now on
     return;

@@ -126,13 +126,12 @@ void BMapBase::rebuild(int newsize) {
 void BMapBase::validate() const {
   BMap<std::uintptr_t, int> set;
   for (BMapIter<std::uintptr_t, std::uintptr_t> mi(*this); mi; mi.next()) assertx(set.add(mi.key()));
+  validateMapCounts(set, b != nullptr, isize, inum, fbuckn, firstFullBucket(b, isize));
+}
+
+void validateMapCounts(const BMapBase& set, bool b, int isize, int inum, int fbuckn, int i) {
   assertx(set.num()==inum);
   assertx((b?1:0)==(isize?1:0));
   assertx((b?1:0)==(inum?1:0));
-  int i = 0;
-  if (b) {
-    for (i = 0; i < isize; i++)
-      if (b[i]) break;
-  }
   assertx(fbuckn>=0 && fbuckn<=i);
 }

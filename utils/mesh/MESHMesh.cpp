@@ -7,6 +7,52 @@
 
 int meshDebugLevel = getenvInt("DEBUG");
 
+// ---- the vertices' half-edge lists
+
+int HEdgeList::num() const {
+  int n = 0;
+  for (const HEdge* h = top_; h; h = h->nextOut) n++;
+  return n;
+}
+
+HEdge* HEdgeList::pop() {
+  HEdge* h = top_;
+  top_ = h->nextOut;
+  h->nextOut = nullptr;
+  BStackBase::nodePool.noteFree();
+  return h;
+}
+
+bool HEdgeList::contains(const HEdge* h) const {
+  for (const HEdge* n = top_; n; n = n->nextOut)
+    if (n == h) return true;
+  return false;
+}
+
+bool HEdgeList::remove(const HEdge* h) {
+  const HEdge* pred = nullptr;
+  for (const HEdge* n = top_; n; pred = n, n = n->nextOut) {
+    if (n == h) {
+      removeAfter(pred);
+      return true;
+    }
+  }
+  return false;
+}
+
+void HEdgeList::removeAfter(const HEdge* pred) {
+  Ref<HEdge>& link = pred ? const_cast<HEdge*>(pred)->nextOut : top_;
+  HEdge* n = link;
+  link = n->nextOut;
+  n->nextOut = nullptr;
+  BStackBase::nodePool.noteFree();
+}
+
+void HEdgeList::forget() {
+  for (HEdge* h = top_; h; h = h->nextOut) BStackBase::nodePool.noteFree();
+  top_ = nullptr;
+}
+
 Mesh::Mesh() = default;
 
 // Here the slots are Mesh's own, so the records are released directly.
@@ -22,7 +68,7 @@ Vertex* Mesh::createVertex(int id) {
   Vertex* v = new Vertex;
   v->id = id;
   if (meshDebugLevel >= 1) assertx(!id2vertex.contains(id));
-  id2vertex.enter(id, v);
+  id2vertex.enter(v);
   if (id + 1 > nextVertexId) nextVertexId = id + 1;
   return v;
 }
@@ -34,7 +80,7 @@ Face* Mesh::createFace(int id, const Array<Vertex*>& va) {
   Face* f = new Face;
   f->id = id;
   if (meshDebugLevel >= 1) assertx(!id2face.contains(id));
-  id2face.enter(id, f);
+  id2face.enter(f);
   int n = va.num();
   HEdge* first = nullptr;
   HEdge* prev = nullptr;
@@ -67,7 +113,6 @@ void Mesh::destroyFace(Face* f) {
       HEdge* next = h->next;
       Vertex* head = h->vert;
       removeHEdge(h, tail);
-      delete[] h->string;
       delete h;
       tail = head;
       h = next;
@@ -75,7 +120,6 @@ void Mesh::destroyFace(Face* f) {
   }
   assertx(id2face.remove(f->id));
   if (nextFaceId == f->id + 1) nextFaceId--;
-  delete[] f->string;
   delete f;
   if (meshDebugLevel >= 3 && !editDepth_) validate();
 }
@@ -89,9 +133,7 @@ void Mesh::destroyVertex(Vertex* v) {
   }
   assertx(id2vertex.remove(v->id));
   if (nextVertexId - 1 == v->id) nextVertexId--;
-  delete[] v->string;
   if (longLists_) longLists_->forget(v);
-  v->hedges.clear();
   delete v;
 }
 
@@ -101,10 +143,10 @@ namespace {
 // the loop running: each pass tries every record, and a pass that removes
 // none ends it with what is left reported.
 template <typename Record, typename Destroy>
-void removeEveryRecord(BMap<int, Record*>& map, Destroy destroy, const char* what) {
+void removeEveryRecord(IdMap<Record>& map, Destroy destroy, const char* what) {
   while (!map.empty()) {
     Array<Record*> left;
-    for (BMapIter<int, Record*> it(map); it; it.next()) left.push(it.value());
+    for (Record* r : meshiter::MapRange<Record>(map)) left.push(r);
     for (Record* r : left) destroy(r);
     if (map.num() == left.num()) {
       writeToError("Mesh::clear: %d %s could not be removed\n", map.num(), what);
@@ -129,7 +171,7 @@ void Mesh::clear() {
 
 void Mesh::enterHEdge(HEdge* he, Vertex* v1) {
   Vertex* v2 = he->vert;
-  BStack<HEdge*>& stack = v1->hedges;
+  HEdgeList& stack = v1->hedges;
   // he's head is v2, so a list holding he answers the query: the query alone
   // decides the check.
   if (meshDebugLevel >= 1 && queryHEdge(v1, v2))
@@ -147,7 +189,7 @@ void Mesh::enterHEdge(HEdge* he, Vertex* v1) {
     Edge* e = new Edge;
     nedges++;
     e->id = nextEdgeId++;
-    id2edge.enter(e->id, e);
+    id2edge.enter(e);
     e->herep = he;
     he->edge = e;
   }
@@ -166,7 +208,6 @@ void Mesh::removeHEdge(HEdge* he, Vertex* v1) {
   } else {
     nedges--;
     assertx(id2edge.remove(e->id));
-    delete[] e->string;
     delete e;
   }
   if (!unlinkHEdge(v1, he)) reportAssertion(-1, "assertx(stack.remove(he))", __FILE__, __LINE__);
@@ -182,13 +223,13 @@ HEdge* Mesh::queryLongList(Vertex* v1, Vertex* v2) const { return longLists().fi
 bool Mesh::unlinkHEdge(Vertex* v, HEdge* h) {
   if (longLists_ && longLists_->indexes(v)) return longLists_->remove(v, h);
   int steps = 0;
-  const BStackBase::Node* pred = nullptr;
-  for (const BStackBase::Node* n = v->hedges.topNode(); n; pred = n, n = n->next) {
-    if (n->data == h) {
+  const HEdge* pred = nullptr;
+  for (const HEdge* n = v->hedges.topNode(); n; pred = n, n = n->nextOut) {
+    if (n == h) {
       v->hedges.removeAfter(pred);
       return true;
     }
-    if (++steps == kShortList && n->next) return longLists().remove(v, h);
+    if (++steps == kShortList && n->nextOut) return longLists().remove(v, h);
   }
   return false;
 }
@@ -253,10 +294,9 @@ Face* Mesh::oppFace(Face* f, Edge* e) const {
 // Through v's list; past a short list, through f's ring, which holds v once.
 HEdge* Mesh::corner(Vertex* v, Face* f) const {
   int steps = 0;
-  for (const BStackBase::Node* n = v->hedges.topNode(); n; n = n->next) {
-    HEdge* h = static_cast<HEdge*>(n->data);
+  for (const HEdge* h = v->hedges.topNode(); h; h = h->nextOut) {
     if (h->prev->face == f) return h->prev;
-    if (++steps == kShortList && n->next) {
+    if (++steps == kShortList && h->nextOut) {
       for (HEdge* c : hedges(f))
         if (c->vert == v) return c;
       break;
@@ -352,27 +392,25 @@ bool Mesh::ringSidesFree(const Array<Vertex*>& va) const {
 
 namespace meshiter {
 
-EdgesByVertices::Iterator::Iterator(const BMapBase* vertices, bool atEnd)
-    : map_(vertices), node_(atEnd ? nullptr : vertices->firstNode(bucket_)) {
-  if (node_) he_ = reinterpret_cast<Vertex*>(node_->value)->hedges.topNode();
+EdgesByVertices::Iterator::Iterator(const IdMap<Vertex>* vertices, bool atEnd)
+    : map_(vertices), v_(atEnd ? nullptr : vertices->first(bucket_)) {
+  if (v_) he_ = v_->hedges.topNode();
   settle();
 }
 
 void EdgesByVertices::Iterator::settle() {
-  while (node_) {
-    for (; he_; he_ = he_->next) {
-      HEdge* h = static_cast<HEdge*>(he_->data);
-      if (h == h->edge->herep) return;
-    }
-    node_ = map_->nextNode(node_, bucket_);
-    if (node_) he_ = reinterpret_cast<Vertex*>(node_->value)->hedges.topNode();
+  while (v_) {
+    for (; he_; he_ = he_->nextOut)
+      if (he_->edge->herep == he_) return;
+    v_ = map_->next(v_, bucket_);
+    if (v_) he_ = v_->hedges.topNode();
   }
 }
 
-Edge* EdgesByVertices::Iterator::operator*() const { return static_cast<HEdge*>(he_->data)->edge; }
+Edge* EdgesByVertices::Iterator::operator*() const { return he_->edge; }
 
 EdgesByVertices::Iterator& EdgesByVertices::Iterator::operator++() {
-  he_ = he_->next;
+  he_ = he_->nextOut;
   settle();
   return *this;
 }
@@ -397,8 +435,8 @@ static meshiter::OrderedWalk<T> orderById(const Range& range, int n, IdWarning w
     else if (warning == IdWarning::others)
       assertw1(fi<(1<<23));
     items.push(x);
-    minId = std::min(minId, x->id);
-    maxId = std::max(maxId, x->id);
+    minId = std::min(minId, int(x->id));
+    maxId = std::max(maxId, int(x->id));
   }
   int count = items.num();
   bool placed = false;
@@ -439,68 +477,59 @@ void Mesh::renumber() {
   for (Vertex* v : orderedVertices()) {
     assertx(id2vertex.remove(v->id)==v);
     v->id = ++i;
-    id2vertex.enter(v->id, v);
+    id2vertex.enter(v);
   }
   nextVertexId = i + 1;
   i = 0;
   for (Face* f : orderedFaces()) {
     assertx(id2face.remove(f->id)==f);
     f->id = ++i;
-    id2face.enter(f->id, f);
+    id2face.enter(f);
   }
   nextFaceId = i + 1;
   i = 0;
   for (Edge* e : orderedEdges()) {
     assertx(id2edge.remove(e->id)==e);
     e->id = ++i;
-    id2edge.enter(e->id, e);
+    id2edge.enter(e);
   }
   nextEdgeId = i + 1;
 }
 
-// The pools reuse freed records last-in first-out. Each record of a mesh read
-// from a file came from its pool in the order of the ids, so releasing the
-// records in decreasing id order, each ring backwards with its edges, list
-// nodes and map nodes where creating the face made them, gives them back in
-// the reverse of the order they came: the next mesh read gets the same
-// memory in the same order, even while other meshes keep the pools from
-// being wholly free. (A half-edge's list node goes here when it is on top of
-// its list, as it is for a mesh built face by face; the rest go with their
-// vertex.)
+// The stores reuse freed records last-in first-out. Each record of a mesh
+// read from a file came from its store in the order of the ids, so releasing
+// the records in decreasing id order, each ring backwards with its edges,
+// gives them back in the reverse of the order they came: the next mesh read
+// gets the same memory in the same order, even while other meshes keep the
+// stores from being wholly free. The vertices' lists are counted out first,
+// as their half-edges go in any order.
 void Mesh::releaseRecords() {
   delete longLists_;
   longLists_ = nullptr;
+  for (Vertex* v : vertices()) v->hedges.forget();
   meshiter::OrderedWalk<Face> fa = orderById<Face>(faces(), numFaces(), IdWarning::none);
   for (int i = fa.num() - 1; i >= 0; i--) {
     Face* f = fa.array()[i];
     HEdge* last = f->herep;  // the last half-edge made for the ring
-    Vertex* firstTail = last->vert;  // the tail of the first, once last is gone
     HEdge* h = last;
     do {
       HEdge* prev = h->prev;
-      BStack<HEdge*>& list = (prev == last ? firstTail : prev->vert)->hedges;  // h leaves its tail
-      if (!list.empty() && list.top() == h) list.pop();
       if (h->sym) {
         h->sym->sym = nullptr;  // the edge goes with the other side
       } else {
         id2edge.removeWithoutShrinking(h->edge->id);
-        delete[] h->edge->string;
-        delete h->edge;
+        delete h->edge.get();
       }
-      delete[] h->string;
       delete h;
       h = prev;
     } while (h != last);
     id2face.removeWithoutShrinking(f->id);
-    delete[] f->string;
     delete f;
   }
   meshiter::OrderedWalk<Vertex> va = orderById<Vertex>(vertices(), numVertices(), IdWarning::none);
   for (int i = va.num() - 1; i >= 0; i--) {
     Vertex* v = va.array()[i];
-    v->hedges.clear();
     id2vertex.removeWithoutShrinking(v->id);
-    delete[] v->string;
     delete v;
   }
   id2face.clear();

@@ -58,7 +58,6 @@ void Mesh::preserveAndDestroy(Face* f1, Face* f2, Array<KeptSide>& kept) {
 void Mesh::restoreEdges(Array<KeptSide>& kept) {
   for (const KeptSide& k : kept) {
     removeHEdge(k.temp, k.at);
-    delete[] k.temp->string;
     delete k.temp;
   }
   kept.clear();

@@ -48,14 +48,12 @@ bool Mesh::validate() const {
   id2vertex.validate();
   id2face.validate();
   id2edge.validate();
-  for (BMapIter<int, Vertex*> mi(id2vertex); mi; mi.next()) {
-    int id = mi.key();
-    Vertex* v = mi.value();
+  for (const Vertex* v : vertices()) {
+    int id = v->id.enteredKey();
     vcheck(v->id==id);
   }
-  for (BMapIter<int, Face*> mi(id2face); mi; mi.next()) {
-    int id = mi.key();
-    Face* f = mi.value();
+  for (const Face* f : faces()) {
+    int id = f->id.enteredKey();
     vcheck(f->id==id);
   }
   // Ring walks stop after this many steps, so a broken ring cannot loop.

@@ -6,11 +6,16 @@
 
 int poolDebugLevel = getenvInt("DEBUG");
 
-bool Pool::carveChunk() {
+void Pool::countChunk() {
   int nelem = elementsPerChunk();
   assertx(nelem>0);
-  if (nelem <= 0) return false;
   if (poolDebugLevel >= 3) writeToError("Pool %-20s: allocating new chunk\n", name);
+  nalloc += nelem;
+}
+
+bool Pool::carveChunk() {
+  int nelem = elementsPerChunk();
+  if (nelem <= 0) return false;
   char* chunk = static_cast<char*>(reallocChecked(nullptr, kChunkSize));
   if (!chunk) return false;
   Link* link = reinterpret_cast<Link*>(chunk + kLinkOffset);
@@ -20,8 +25,6 @@ bool Pool::carveChunk() {
   else
     oldest = link;
   newest = link;
-  nalloc += nelem;
-  nfree += nelem;
   return true;
 }
 
@@ -39,22 +42,7 @@ void* Pool::allocFresh() {
   }
   void* r = fresh;
   fresh += esize;
-  nfree--;
   return r;
-}
-
-void Pool::reserve(int n) {
-  // Reserving is only ahead of need: short of memory it stops.
-  while (nfree < n && readStop() != ReadStop::outOfMemory)
-    if (!carveChunk()) return;
-}
-
-int Pool::numFree() const {
-  int n = 0;
-  for (Link* l = h; l; l = l->next) n++;
-  n += int((freshEnd - fresh) / std::ptrdiff_t(esize));
-  for (Link* link = freshLink ? freshLink->next : oldest; link; link = link->next) n += elementsPerChunk();
-  return n;
 }
 
 Pool::~Pool() {
@@ -62,7 +50,7 @@ Pool::~Pool() {
   if (poolDebugLevel >= 2 || (poolDebugLevel >= 1 && nalloc > 0))
     writeToError("Pool %-20s: %6d/%-6d elements outstanding%s\n", name, nalloc - nfree, nalloc,
                  nfree != nalloc ? " **" : "");
-  if (nfree != nalloc) return;  // elements in use stay valid until the process ends
+  if (heldHere) return;  // elements in use stay valid until the process ends
   for (Link* link = oldest; link;) {
     Link* newer = link->next;
     std::free(chunkOf(link));
@@ -72,8 +60,8 @@ Pool::~Pool() {
   oldest = newest = nullptr;
 }
 
-void* Pool::allocOdd(std::size_t size) {
-  if (poolDebugLevel >= 2) writeToError("Pool %-20s: alloc size %d\n", name, int(size));
+void* Pool::allocOdd(std::size_t size, std::size_t reportedSize) {
+  if (poolDebugLevel >= 2) writeToError("Pool %-20s: alloc size %d\n", name, int(reportedSize));
   return reallocChecked(nullptr, long(size));
 }
 

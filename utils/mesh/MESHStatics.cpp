@@ -38,10 +38,20 @@ class WarningCounts {
 
 }  // namespace
 
-Pool Vertex::pool(sizeof(Vertex), "MVertex");
-Pool Face::pool(sizeof(Face), "MFace");
-Pool Edge::pool(sizeof(Edge), "MEdge");
-Pool HEdge::pool(sizeof(HEdge), "MHEdge");
+// The record stores and string tables are constant-initialised and hold
+// nothing the pools report.
+RecordStore<Vertex> Vertex::store;
+RecordStore<Face> Face::store;
+RecordStore<Edge> Edge::store;
+RecordStore<HEdge> HEdge::store;
+RecordStrings Vertex::strings;
+RecordStrings Face::strings;
+RecordStrings Edge::strings;
+RecordStrings HEdge::strings;
+Pool Vertex::pool(Vertex::kReportedSize, "MVertex");
+Pool Face::pool(Face::kReportedSize, "MFace");
+Pool Edge::pool(Edge::kReportedSize, "MEdge");
+Pool HEdge::pool(HEdge::kReportedSize, "MHEdge");
 Pool BMapBase::pool(sizeof(BMapBase), "BMap");
 Pool BMapBase::nodePool(sizeof(BMapBase::Node), "BMap::Node");
 static WarningCounts warningCounts;

@@ -29,12 +29,12 @@ class LongLists {
   void forget(const Vertex* v) { lists_.erase(v); }
 
  private:
-  using Node = BStackBase::Node;
+  using Node = HEdge;  // a list's nodes are its half-edges
   struct Index {
     std::unordered_map<const Vertex*, const Node*> before;  // head -> node before it, null at the top
     int length = 0;
   };
-  static const Vertex* headOf(const Node* n) { return static_cast<const HEdge*>(n->data)->vert; }
+  static const Vertex* headOf(const Node* n) { return n->vert; }
   // The index of v's list, built when missing; null for a list that holds
   // two half-edges with the same head (an invalid mesh), which is searched.
   Index* indexOf(const Vertex* v);
