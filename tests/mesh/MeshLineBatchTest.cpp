@@ -220,10 +220,10 @@ TEST(MeshLineBatch, DISABLED_readManyBatches) {
     while (std::getline(is, line)) mesh.read(line.data());
   }
   std::fprintf(stderr, "refused %d %d\n", mesh.refusedFaces.total, mesh.refusedFaces.sideTaken);
-  for (Vertex* v : mesh.vertices()) std::fprintf(stderr, "v %d %a %a %a\n", v->id, v->point.x, v->point.y, v->point.z);
+  for (Vertex* v : mesh.vertices()) std::fprintf(stderr, "v %d %a %a %a\n", int(v->id), v->point.x, v->point.y, v->point.z);
   for (Face* f : mesh.faces()) {
-    std::fprintf(stderr, "f %d %s:", f->id, f->string ? f->string : "");
-    for (Vertex* v : mesh.vertices(f)) std::fprintf(stderr, " %d", v->id);
+    std::fprintf(stderr, "f %d %s:", int(f->id), f->string() ? f->string() : "");
+    for (Vertex* v : mesh.vertices(f)) std::fprintf(stderr, " %d", int(v->id));
     std::fprintf(stderr, "\n");
   }
 }

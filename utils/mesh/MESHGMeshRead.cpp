@@ -106,28 +106,6 @@ bool lastNumberCut(const char* last, const char* before) {
   return token > last + keyword && d >= -1 && d < common;
 }
 
-// Carves the pool chunks that building the batch's plain records takes (at
-// least: an edge is counted once for every two corners), before the first of
-// them is built, so that each pool's elements for the batch lie together
-// rather than interleaved with the other pools' chunks.
-void reservePoolsFor(const LineBatch& batch) {
-  int vertices = 0, faces = 0, corners = 0;
-  for (const TakenLine& taken : batch.lines) {
-    if (taken.kind == ParsedKind::vertex || taken.kind == ParsedKind::objVertex) {
-      vertices++;
-    } else if (taken.kind == ParsedKind::face || taken.kind == ParsedKind::objFace) {
-      faces++;
-      corners += int(taken.numCorners) - (taken.kind == ParsedKind::face);
-    }
-  }
-  Vertex::pool.reserve(vertices);
-  Face::pool.reserve(faces);
-  HEdge::pool.reserve(corners);
-  Edge::pool.reserve(corners / 2);
-  BStackBase::nodePool.reserve(corners);
-  BMapBase::nodePool.reserve(vertices + faces + corners / 2);
-}
-
 // The progress reports of the stream reader (see GMesh::readProgress). The
 // lines are taken ahead of the records being read, so the position of a
 // record is where the stream stood at the start plus the bytes taken up to
@@ -598,7 +576,6 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
   {
     LinePipeline pipeline(sb, start, startLength);
     while (LineBatch* batch = stopped ? nullptr : pipeline.next()) {
-      reservePoolsFor(*batch);
       for (const TakenLine& taken : batch->lines) {
         char* line = batch->text.get() + taken.offset;
         lineLost_ = nullptr;

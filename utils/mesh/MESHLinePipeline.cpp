@@ -39,13 +39,20 @@ LineBatch* LinePipeline::next() {
     if (finished_) return current_;
     for (int i = 1; i < kBatches; i++) {
       batches_[i] = std::make_unique<LineBatch>();
-      free_.push_back(batches_[i].get());
+      free_.push(batches_[i].get());
     }
-    // A thread that cannot be started leaves its work to this one.
-    if (pthread_create(&taking_, nullptr, runTaking, this) == 0) {
+    // A thread that cannot be started leaves its work to this one. Their
+    // stacks are small: the threads need little, and the stacks of ended
+    // threads stay mapped for reuse, address space that a read short of
+    // memory would otherwise miss.
+    pthread_attr_t attributes;
+    const bool small = pthread_attr_init(&attributes) == 0;
+    if (small) pthread_attr_setstacksize(&attributes, kStackBytes);
+    if (pthread_create(&taking_, small ? &attributes : nullptr, runTaking, this) == 0) {
       threads_ = 1;
-      if (pthread_create(&parsing_, nullptr, runParsing, this) == 0) threads_ = 2;
+      if (pthread_create(&parsing_, small ? &attributes : nullptr, runParsing, this) == 0) threads_ = 2;
     }
+    if (small) pthread_attr_destroy(&attributes);
     return current_;
   }
   if (!threads_) {
@@ -55,12 +62,11 @@ LineBatch* LinePipeline::next() {
     return current_;
   }
   std::unique_lock<std::mutex> lock(mutex_);
-  free_.push_back(current_);
+  free_.push(current_);
   changed_.notify_all();
-  std::deque<LineBatch*>& ready = threads_ > 1 ? parsed_ : taken_;
+  Queue& ready = threads_ > 1 ? parsed_ : taken_;
   changed_.wait(lock, [&ready] { return !ready.empty(); });
-  current_ = ready.front();
-  ready.pop_front();
+  current_ = ready.pop();
   lock.unlock();
   if (threads_ == 1) parse(*current_);
   finished_ = current_->last();
@@ -79,21 +85,19 @@ void* LinePipeline::runParsing(void* pipeline) {
   return nullptr;
 }
 
-void LinePipeline::pass(std::deque<LineBatch*>& from, std::deque<LineBatch*>& to,
-                        void (LinePipeline::*work)(LineBatch&)) {
+void LinePipeline::pass(Queue& from, Queue& to, void (LinePipeline::*work)(LineBatch&)) {
   for (;;) {
     LineBatch* batch;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       changed_.wait(lock, [&] { return stop_ || !from.empty(); });
       if (stop_) return;
-      batch = from.front();
-      from.pop_front();
+      batch = from.pop();
     }
     (this->*work)(*batch);
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      to.push_back(batch);
+      to.push(batch);
     }
     changed_.notify_all();
     if (batch->last()) return;

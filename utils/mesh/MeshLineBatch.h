@@ -36,8 +36,8 @@ struct TakenLine {
 
 struct LineBatch {
   static constexpr int kLineSize = 2000;  // a kept line and its NUL
-  static constexpr std::size_t kMostLines = 8192;
-  static constexpr std::size_t kTextSize = std::size_t(512) << 10;
+  static constexpr std::size_t kMostLines = 1024;
+  static constexpr std::size_t kTextSize = std::size_t(64) << 10;
 
   // The capacities are taken at once, so that filling and parsing allocate
   // nothing (they may run on another thread while the mesh is built).

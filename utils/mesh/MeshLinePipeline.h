@@ -5,7 +5,6 @@
 // pipeline is gone.
 
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <pthread.h>
 
@@ -24,11 +23,31 @@ class LinePipeline {
 
  private:
   static constexpr int kBatches = 4;
+  // A queue of batches in the stream's order. Fixed, so that the threads
+  // allocate nothing: an allocation there could meet a read short of memory,
+  // whose reserve only the reader's thread may free.
+  class Queue {
+   public:
+    bool empty() const { return count_ == 0; }
+    void push(LineBatch* batch) { batches_[(first_ + count_++) % kBatches] = batch; }
+    LineBatch* pop() {
+      LineBatch* batch = batches_[first_];
+      first_ = (first_ + 1) % kBatches;
+      count_--;
+      return batch;
+    }
+
+   private:
+    LineBatch* batches_[kBatches] = {};
+    int first_ = 0;
+    int count_ = 0;
+  };
+  static constexpr std::size_t kStackBytes = std::size_t(256) << 10;
   static void* runTaking(void* pipeline);
   static void* runParsing(void* pipeline);
   // Moves batches from one queue to the other, doing work on each, until
   // the last batch or a stop.
-  void pass(std::deque<LineBatch*>& from, std::deque<LineBatch*>& to, void (LinePipeline::*work)(LineBatch&));
+  void pass(Queue& from, Queue& to, void (LinePipeline::*work)(LineBatch&));
   void take(LineBatch& batch);
   void parse(LineBatch& batch);
   void stopThreads();
@@ -43,6 +62,6 @@ class LinePipeline {
   std::mutex mutex_;
   std::condition_variable changed_;
   // The batches to fill, filled, and parsed, each in the stream's order.
-  std::deque<LineBatch*> free_, taken_, parsed_;
+  Queue free_, taken_, parsed_;
   bool stop_ = false;
 };
