@@ -64,28 +64,31 @@ LineBatch* LinePipeline::next() {
   std::unique_lock<std::mutex> lock(mutex_);
   free_.push(current_);
   changed_.notify_all();
-  Queue& ready = threads_ > 1 ? parsed_ : taken_;
-  changed_.wait(lock, [&ready] { return !ready.empty(); });
-  current_ = ready.pop();
+  // A taken batch that the parsing thread has not begun is the next one when
+  // none is parsed and that thread is idle (or was never started): this
+  // thread parses it rather than wait for the other to wake.
+  changed_.wait(lock, [&] { return !parsed_.empty() || (!parserBusy_ && !taken_.empty()); });
+  const bool parsed = !parsed_.empty();
+  current_ = parsed ? parsed_.pop() : taken_.pop();
   lock.unlock();
-  if (threads_ == 1) parse(*current_);
+  if (!parsed) parse(*current_);
   finished_ = current_->last();
   return current_;
 }
 
 void* LinePipeline::runTaking(void* pipeline) {
   LinePipeline* p = static_cast<LinePipeline*>(pipeline);
-  p->pass(p->free_, p->taken_, &LinePipeline::take);
+  p->pass(p->free_, p->taken_, &LinePipeline::take, nullptr);
   return nullptr;
 }
 
 void* LinePipeline::runParsing(void* pipeline) {
   LinePipeline* p = static_cast<LinePipeline*>(pipeline);
-  p->pass(p->taken_, p->parsed_, &LinePipeline::parse);
+  p->pass(p->taken_, p->parsed_, &LinePipeline::parse, &p->parserBusy_);
   return nullptr;
 }
 
-void LinePipeline::pass(Queue& from, Queue& to, void (LinePipeline::*work)(LineBatch&)) {
+void LinePipeline::pass(Queue& from, Queue& to, void (LinePipeline::*work)(LineBatch&), bool* busy) {
   for (;;) {
     LineBatch* batch;
     {
@@ -93,11 +96,13 @@ void LinePipeline::pass(Queue& from, Queue& to, void (LinePipeline::*work)(LineB
       changed_.wait(lock, [&] { return stop_ || !from.empty(); });
       if (stop_) return;
       batch = from.pop();
+      if (busy) *busy = true;
     }
     (this->*work)(*batch);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       to.push(batch);
+      if (busy) *busy = false;
     }
     changed_.notify_all();
     if (batch->last()) return;

@@ -46,8 +46,9 @@ class LinePipeline {
   static void* runTaking(void* pipeline);
   static void* runParsing(void* pipeline);
   // Moves batches from one queue to the other, doing work on each, until
-  // the last batch or a stop.
-  void pass(Queue& from, Queue& to, void (LinePipeline::*work)(LineBatch&));
+  // the last batch or a stop; busy (when given) is set while a batch is
+  // being worked on.
+  void pass(Queue& from, Queue& to, void (LinePipeline::*work)(LineBatch&), bool* busy);
   void take(LineBatch& batch);
   void parse(LineBatch& batch);
   void stopThreads();
@@ -64,4 +65,5 @@ class LinePipeline {
   // The batches to fill, filled, and parsed, each in the stream's order.
   Queue free_, taken_, parsed_;
   bool stop_ = false;
+  bool parserBusy_ = false;  // the parsing thread holds a batch
 };
