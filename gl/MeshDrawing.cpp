@@ -18,12 +18,19 @@ void shadeAndCull() {
     glDisable(GL_CULL_FACE);
 }
 
-// The per-vertex specular colour and shininess of the polygon routines.
-void vertexSpecular(const Vertex* v, const Array<Rgb>& specular, const Array<double>& shininess) {
+// The per-vertex specular colour and shininess of the polygon routines; a
+// vertex beyond an array has its own colour as specular colour, shininess 1.
+Rgb specularOf(const Vertex* v, const Array<Rgb>& specular) {
   const int i = v->id - 1;
-  const bool known = i >= 0 && i < specular.num() && i < shininess.num();
-  setMaterial(GL_FRONT_AND_BACK, GL_SPECULAR, known ? specular[i] : v->color, 1);
-  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, GLfloat(known ? shininess[i] : 1.0));
+  return i >= 0 && i < specular.num() ? specular[i] : v->color;
+}
+double shininessOf(const Vertex* v, const Array<double>& shininess) {
+  const int i = v->id - 1;
+  return i >= 0 && i < shininess.num() ? shininess[i] : 1.0;
+}
+void vertexSpecular(const Vertex* v, const Array<Rgb>& specular, const Array<double>& shininess) {
+  setMaterial(GL_FRONT_AND_BACK, GL_SPECULAR, specularOf(v, specular), 1);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, GLfloat(shininessOf(v, shininess)));
 }
 
 void vertexPoint(const Vertex* v) { glVertex3f(GLfloat(v->point.x), GLfloat(v->point.y), GLfloat(v->point.z)); }
@@ -38,10 +45,8 @@ MeshBuffers* faceBuffers(const Mesh& mesh, const Array<Rgb>& specular, const Arr
   Rgb firstSpecular;
   double firstShininess = 0;
   for (const Vertex* v : mesh.vertices()) {
-    const int i = v->id - 1;
-    const bool known = i >= 0 && i < specular.num() && i < shininess.num();
-    const Rgb s = known ? specular[i] : v->color;
-    const double shine = known ? shininess[i] : 1.0;
+    const Rgb s = specularOf(v, specular);
+    const double shine = shininessOf(v, shininess);
     if (!first) {
       first = v, firstSpecular = s, firstShininess = shine;
     } else if (s.r != firstSpecular.r || s.g != firstSpecular.g || s.b != firstSpecular.b ||

@@ -13,27 +13,57 @@
 
 namespace {
 
-// The vertices in id order with their indices from 0, and every face's ring.
+// The vertices in id order with their indices from 0, and every face's ring
+// of indices, all in flat arrays: a large mesh is written with a few bytes a
+// corner beside it.
 struct MeshTables {
   std::vector<Vertex*> vertices;
-  std::unordered_map<const Vertex*, std::uint32_t> index;
-  std::vector<std::vector<std::uint32_t>> faces;
+  std::vector<std::uint32_t> corners;     // every face's ring, face after face
+  std::vector<std::uint32_t> faceStarts;  // where each face's ring starts, and one past the last
   bool coloured = false;
   std::size_t largestFace = 0;
+
+  std::size_t numFaces() const { return faceStarts.empty() ? 0 : faceStarts.size() - 1; }
+  struct Ring {
+    const std::uint32_t* b;
+    const std::uint32_t* e;
+    const std::uint32_t* begin() const { return b; }
+    const std::uint32_t* end() const { return e; }
+    std::size_t size() const { return std::size_t(e - b); }
+    std::uint32_t operator[](std::size_t k) const { return b[k]; }
+  };
+  Ring ring(std::size_t face) const {
+    return Ring{corners.data() + faceStarts[face], corners.data() + faceStarts[face + 1]};
+  }
 };
 
-MeshTables tablesOf(const ViewerMesh& mesh) {
+// The rings are left out for the .m format, which names vertices by id.
+MeshTables tablesOf(const ViewerMesh& mesh, bool withRings) {
   MeshTables t;
-  for (Vertex* v : mesh.orderedVertices()) {
-    t.index[v] = std::uint32_t(t.vertices.size());
-    t.vertices.push_back(v);
-    t.coloured = t.coloured || !(v->color == mesh.meshColor);
+  const meshiter::OrderedWalk<Vertex> ordered = mesh.orderedVertices();
+  t.vertices.assign(ordered.begin(), ordered.end());
+  for (const Vertex* v : t.vertices) t.coloured = t.coloured || !(v->color == mesh.meshColor);
+  if (!withRings) return t;
+  // Index by id where the ids are dense (the walk is in id order), by a map
+  // otherwise.
+  const int firstId = t.vertices.empty() ? 0 : t.vertices.front()->id;
+  const long span = t.vertices.empty() ? 0 : long(t.vertices.back()->id) - firstId + 1;
+  std::vector<std::uint32_t> byId;
+  std::unordered_map<const Vertex*, std::uint32_t> byVertex;
+  if (span <= 4L * long(t.vertices.size()) + 16) {
+    byId.assign(std::size_t(span), 0);
+    for (std::size_t i = 0; i < t.vertices.size(); i++) byId[std::size_t(t.vertices[i]->id - firstId)] = std::uint32_t(i);
+  } else {
+    for (std::size_t i = 0; i < t.vertices.size(); i++) byVertex[t.vertices[i]] = std::uint32_t(i);
   }
+  auto indexOf = [&](const Vertex* v) { return byId.empty() ? byVertex[v] : byId[std::size_t(v->id - firstId)]; };
+  t.faceStarts.reserve(std::size_t(mesh.numFaces()) + 1);
+  t.corners.reserve(std::size_t(mesh.numFaces()) * 3);
+  t.faceStarts.push_back(0);
   for (Face* f : mesh.orderedFaces()) {
-    std::vector<std::uint32_t> ring;
-    for (Vertex* v : mesh.vertices(f)) ring.push_back(t.index[v]);
-    t.largestFace = std::max(t.largestFace, ring.size());
-    t.faces.push_back(std::move(ring));
+    for (Vertex* v : mesh.vertices(f)) t.corners.push_back(indexOf(v));
+    t.largestFace = std::max(t.largestFace, std::size_t(t.corners.size() - t.faceStarts.back()));
+    t.faceStarts.push_back(std::uint32_t(t.corners.size()));
   }
   return t;
 }
@@ -92,7 +122,8 @@ void writeM(std::ostream& os, const ViewerMesh& mesh, const MeshTables& t) {
 
 void writeObj(std::ostream& os, const MeshTables& t) {
   writeVertexLines(os, t, "v ");
-  for (const auto& ring : t.faces) {
+  for (std::size_t f = 0; f < t.numFaces(); f++) {
+    const MeshTables::Ring ring = t.ring(f);
     os << 'f';
     for (std::uint32_t i : ring) os << ' ' << i + 1;
     os << '\n';
@@ -100,9 +131,10 @@ void writeObj(std::ostream& os, const MeshTables& t) {
 }
 
 void writeOff(std::ostream& os, const MeshTables& t) {
-  os << (t.coloured ? "COFF\n" : "OFF\n") << t.vertices.size() << ' ' << t.faces.size() << " 0\n";
+  os << (t.coloured ? "COFF\n" : "OFF\n") << t.vertices.size() << ' ' << t.numFaces() << " 0\n";
   writeVertexLines(os, t, "");
-  for (const auto& ring : t.faces) {
+  for (std::size_t f = 0; f < t.numFaces(); f++) {
+    const MeshTables::Ring ring = t.ring(f);
     os << ring.size();
     for (std::uint32_t i : ring) os << ' ' << i;
     os << '\n';
@@ -114,7 +146,7 @@ void writePly(std::ostream& os, const MeshTables& t, bool ascii) {
   os << "ply\nformat " << (ascii ? "ascii" : "binary_little_endian") << " 1.0\nelement vertex " << t.vertices.size()
      << "\nproperty double x\nproperty double y\nproperty double z\n";
   if (t.coloured) os << "property uchar red\nproperty uchar green\nproperty uchar blue\n";
-  os << "element face " << t.faces.size() << "\nproperty list " << (wideCounts ? "int" : "uchar")
+  os << "element face " << t.numFaces() << "\nproperty list " << (wideCounts ? "int" : "uchar")
      << " int vertex_indices\nend_header\n";
   for (const Vertex* v : t.vertices) {
     const Rgb& c = v->color;
@@ -128,7 +160,8 @@ void writePly(std::ostream& os, const MeshTables& t, bool ascii) {
     if (t.coloured)
       for (double k : {c.r, c.g, c.b}) put(os, byteOf(k));
   }
-  for (const auto& ring : t.faces) {
+  for (std::size_t f = 0; f < t.numFaces(); f++) {
+    const MeshTables::Ring ring = t.ring(f);
     if (ascii) {
       os << ring.size();
       for (std::uint32_t i : ring) os << ' ' << i;
@@ -145,12 +178,13 @@ void writePly(std::ostream& os, const MeshTables& t, bool ascii) {
 
 void writeStl(std::ostream& os, const MeshTables& t) {
   std::uint32_t triangles = 0;
-  for (const auto& ring : t.faces) triangles += std::uint32_t(ring.size() - 2);
+  for (std::size_t f = 0; f < t.numFaces(); f++) triangles += std::uint32_t(t.ring(f).size() - 2);
   char header[80] = {};
   std::strncpy(header, "binary STL written by meshtool", sizeof header - 1);
   os.write(header, sizeof header);
   put(os, triangles);
-  for (const auto& ring : t.faces) {
+  for (std::size_t f = 0; f < t.numFaces(); f++) {
+    const MeshTables::Ring ring = t.ring(f);
     for (std::size_t k = 1; k + 1 < ring.size(); ++k) {
       const Vertex* corner[3] = {t.vertices[ring[0]], t.vertices[ring[k]], t.vertices[ring[k + 1]]};
       const Vector3 n = normalize(cross(corner[1]->point - corner[0]->point, corner[2]->point - corner[0]->point));
@@ -201,7 +235,7 @@ std::string shortestDecimal(double value) {
 }
 
 bool writeMeshAs(std::ostream& os, const ViewerMesh& mesh, MeshOutputFormat format, bool asciiPly) {
-  const MeshTables t = tablesOf(mesh);
+  const MeshTables t = tablesOf(mesh, format != MeshOutputFormat::m);
   switch (format) {
     case MeshOutputFormat::m:
       writeM(os, mesh, t);

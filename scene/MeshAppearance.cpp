@@ -96,8 +96,23 @@ void MeshAppearance::touch() {
   generation_ = ++last;
 }
 
+void MeshAppearance::deferVertexArrays() {
+  touch();
+  specular.releaseAll();
+  shininess.releaseAll();
+  vertexArraysDeferred_ = true;
+  deferredVertexArraySize_ = idArraySize(largestVertexId(*mesh), mesh->numVertices());
+}
+
+const Rgb& MeshAppearance::specularOf(const Vertex* v) const {
+  return vertexArraysDeferred_ ? v->color : specular[v->id - 1];
+}
+
+double MeshAppearance::shininessOf(const Vertex* v) const { return vertexArraysDeferred_ ? 1.0 : shininess[v->id - 1]; }
+
 void MeshAppearance::buildVertexArrays() {
   touch();
+  vertexArraysDeferred_ = false;
   int n = idArraySize(largestVertexId(*mesh), mesh->numVertices());
   specular.setSizeExact(n);
   shininess.setSizeExact(n);
@@ -136,7 +151,9 @@ bool MeshAppearance::fitsMesh() const {
   fitsVertices_ = mesh->numVertices();
   fits_ = false;
   for (Vertex* v : mesh->vertices())
-    if (v->id - 1 >= specular.num() || v->id - 1 >= shininess.num()) return false;
+    if (vertexArraysDeferred_ ? v->id - 1 >= deferredVertexArraySize_
+                              : v->id - 1 >= specular.num() || v->id - 1 >= shininess.num())
+      return false;
   for (Face* f : mesh->faces()) {
     size_t i = size_t(f->id - 1);
     if (i >= size_t(faceTexture.num()) || i >= texCoords.size() || i >= alphas.size()) return false;

@@ -39,6 +39,16 @@ class MeshAppearance {
 
   // specular = the vertex colours, shininess 1.0.
   void buildVertexArrays();
+  // The same arrays, left unstored while they hold just those values: a mesh
+  // without a texture file never needs more (the drawing takes a vertex
+  // beyond the arrays as having them). They are built when a texture file
+  // is read.
+  void deferVertexArrays();
+  // The size the vertex arrays have, or would have once built.
+  int vertexArraySize() const { return vertexArraysDeferred_ ? deferredVertexArraySize_ : specular.num(); }
+  // v's specular colour and shininess.
+  const Rgb& specularOf(const Vertex* v) const;
+  double shininessOf(const Vertex* v) const;
   // Texture 0 and (0, 0) with alpha 1 at every corner, then the vertex arrays.
   void buildFaceArrays();
   // Reads a .tc file and uploads its textures. A file that cannot be opened
@@ -105,6 +115,8 @@ class MeshAppearance {
   bool lighting = false;
   bool flatNormals = false;
   bool blackSpecular = false;  // draw with black instead of `specular` (set per draw)
+  bool vertexArraysDeferred_ = false;
+  int deferredVertexArraySize_ = 0;
   bool mipMapped = false;
   GLenum wrapS = GL_REPEAT, wrapT = GL_REPEAT;
   GLenum magFilter = GL_LINEAR, minFilter = GL_LINEAR;

@@ -48,9 +48,9 @@ void MeshAppearance::drawFacesOfTexture(int t, const CornerStyle& style) const {
     const Rgb& diffuse = style.color ? *style.color : v->color;
     if (lighting) {
       setMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, diffuse, alpha);
-      setMaterial(GL_FRONT, GL_SPECULAR, blackSpecular ? Rgb(0, 0, 0) : specular[v->id - 1],
+      setMaterial(GL_FRONT, GL_SPECULAR, blackSpecular ? Rgb(0, 0, 0) : specularOf(v),
                   style.specularAlpha ? alpha : 1);
-      glMaterialf(GL_FRONT, GL_SHININESS, float(shininess[v->id - 1]));
+      glMaterialf(GL_FRONT, GL_SHININESS, float(shininessOf(v)));
     } else {
       setColor(diffuse, alpha);
     }

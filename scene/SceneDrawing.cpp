@@ -77,7 +77,7 @@ void SceneView::drawRecord(const RenderFlags& flags, int index) {
   // appearance, which would undo the black above: with specular light off
   // they get black colours instead.
   a.blackSpecular = !flags.specularLight;
-  const Array<Rgb>& specular = flags.specularLight ? a.specular : blackSpecularFor(a.specular.num());
+  const Array<Rgb>& specular = flags.specularLight ? a.specular : blackSpecularFor(a.vertexArraySize());
   if (flags.showNormals) drawFaceNormalsOf(a);
   if (flags.useShading) {
     // Arrays left from an earlier mesh of a refilled record do not describe

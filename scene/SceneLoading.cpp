@@ -26,7 +26,7 @@ ReadResult SceneView::readMesh(const char* name, bool additional) {
   if (!loadMeshFile(is, *mesh, result, readProgress)) return result;
 
   MeshRecord& r = placeMesh(additional, mesh.release(), nullptr);
-  r.appearance->buildVertexArrays();
+  r.appearance->deferVertexArrays();
   std::snprintf(r.name, sizeof r.name, "%s", name);
   std::snprintf(r.path, sizeof r.path, "%s", name);
   r.color = r.mesh->meshColor;

@@ -29,8 +29,8 @@ void walkTexturedLightPass(const MeshAppearance& a, GLenum unit) {
       const size_t fi = size_t(c.face->id - 1);
       const size_t j = size_t(c.index);
       setMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, Rgb(1, 1, 1), a.alphas[fi][j]);
-      setMaterial(GL_FRONT_AND_BACK, GL_SPECULAR, a.specular[v->id - 1], 1);
-      glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, float(a.shininess[v->id - 1]));
+      setMaterial(GL_FRONT_AND_BACK, GL_SPECULAR, a.specularOf(v), 1);
+      glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, float(a.shininessOf(v)));
       const Vector3& n = a.flatNormals ? c.face->normal : v->normal;
       glNormal3d(n.x, n.y, n.z);
       const TexCoord& tc = a.texCoords[fi][j];

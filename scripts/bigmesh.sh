@@ -34,7 +34,7 @@ done
 # read) over a fixed kMarginMb of thread stacks, allocator arenas and the
 # driver's mappings. Below that the driver's own allocations fail and it
 # crashes inside the draw call.
-kBytesPerTriangle=700
+kBytesPerTriangle=300
 kMarginMb=3584
 need_mb=$(( triangles * kBytesPerTriangle / 1048576 + kMarginMb ))
 if [ "$need_mb" -gt "$cap_mb" ]; then

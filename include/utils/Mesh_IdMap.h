@@ -87,6 +87,17 @@ class IdMap {
     fbuckn = 0;
   }
 
+  // Every entry out, for records that are all being released at once: the
+  // chains are not walked (nor the records touched).
+  void forgetAll() {
+    BMapBase::nodePool.noteFree(inum);
+    std::free(b);
+    b = nullptr;
+    isize = 0;
+    inum = 0;
+    fbuckn = 0;
+  }
+
   // Iteration in ascending bucket order, newest entry first in a bucket.
   T* first(int& bucket) const {
     const int start = fbuckn.load(std::memory_order_relaxed);

@@ -114,8 +114,27 @@ struct Edge {
 
 // Half-edge: its head is vert, its tail prev->vert; its string belongs to the
 // corner (vert, face).
+struct HEdge;
+// A half-edge's prev, read as a link (h->prev) though it is not stored: a
+// ring never changes once made, so the half-edge before h is found by
+// walking the ring from h->next, two steps in a triangle. An empty member
+// that finds its half-edge from its own address. Null outside a ring (a
+// half-edge kept aside by an edit) or in a broken one.
+class PrevLink {
+ public:
+  operator HEdge*() const { return get(); }
+  HEdge* operator->() const { return get(); }
+  HEdge* get() const;  // for where a conversion is not enough (c ? h->prev.get() : nullptr)
+  PrevLink(const PrevLink&) = delete;  // a copy would have no half-edge
+  PrevLink& operator=(const PrevLink&) = delete;
+  constexpr PrevLink() = default;
+
+ private:
+  const HEdge* owner() const;
+};
+
 struct HEdge {
-  Ref<HEdge> prev;
+  [[no_unique_address]] PrevLink prev;
   Ref<HEdge> next;
   Ref<HEdge> sym;  // null on the boundary
   Ref<Vertex> vert;
@@ -125,7 +144,24 @@ struct HEdge {
   MESH_RECORD_STRING(HEdge)
   static void dropAside(const HEdge* h) { dropString(h); }
   MESH_RECORD_ALLOCATION(HEdge, 7 * sizeof(void*))
+  HEdge* prevAfter(HEdge* x) const;  // the walk of prev on from x
 };
+
+MESH_RECORD_STRING_LINK(Vertex)
+MESH_RECORD_STRING_LINK(Face)
+MESH_RECORD_STRING_LINK(Edge)
+MESH_RECORD_STRING_LINK(HEdge)
+
+inline const HEdge* PrevLink::owner() const {
+  return reinterpret_cast<const HEdge*>(reinterpret_cast<const char*>(this) - offsetof(HEdge, prev));
+}
+inline HEdge* PrevLink::get() const {
+  const HEdge* h = owner();
+  HEdge* a = h->next;
+  if (!a) return nullptr;
+  HEdge* b = a->next;
+  return b && b->next == h ? b : h->prevAfter(b);
+}
 
 inline HEdge* HEdgeList::top() const { return top_; }
 inline const HEdge* HEdgeList::nextNode(const HEdge* n) { return n->nextOut; }
@@ -377,7 +413,7 @@ class Mesh {
   Edge* queryEdge(Vertex* v, Vertex* w) const;
   Edge* edgeBetween(Vertex* v, Vertex* w) const;  // must exist
   Edge* orderedEdge(Vertex* v1, Vertex* v2) const;  // must exist, from v1 to v2
-  HEdge* herep(const Vertex* v) const { return v->hedges.empty() ? nullptr : v->hedges.top()->prev; }
+  HEdge* herep(const Vertex* v) const { return v->hedges.empty() ? nullptr : v->hedges.top()->prev.get(); }
   HEdge* herep(const Face* f) const { return f->herep; }
   Vertex* vertex1(const Edge* e) const { return e->herep->prev->vert; }
   Vertex* vertex2(const Edge* e) const { return e->herep->vert; }
@@ -453,9 +489,13 @@ class Mesh {
   IdMap<Face> id2face;
   IdMap<Edge> id2edge;
   int nedges = 0;
+  int nhedges_ = 0;  // half-edges entered, each in one vertex's list
 
  private:
   bool validateHEdge(const HEdge* he) const;
+  // True when every record of the stores is this mesh's: then it can give
+  // them all back at once.
+  bool holdsEveryRecord() const;
   bool validateEdge(const Edge* e) const;
   int editDepth_ = 0;  // > 0 while kept sides exist; defers full validation
 

@@ -60,7 +60,7 @@ class Pool {
     if (inUse == nalloc) countChunk();
     inUse++;
   }
-  void noteFree() { inUse--; }
+  void noteFree(int n = 1) { inUse -= n; }
   // Counts chunks until n elements are free: the chunks that allocating n
   // elements one by one would carve, without taking the elements.
   void reserve(int n) {

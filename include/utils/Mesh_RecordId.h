@@ -18,14 +18,19 @@ class RecordId {
     v_ = v;
     return *this;
   }
-  RecordId(const RecordId&) = delete;
-  RecordId& operator=(const RecordId&) = delete;
+  // A copy is a plain id; assigning another record's id is assigning an int.
+  RecordId(const RecordId&) = default;
+  RecordId& operator=(const RecordId& o) { return *this = int(o); }
 
   // The id the record was entered under (its id, unless changed since).
   int enteredKey() const { return anyChanged() ? keyAside() : v_; }
   // The record is entered anew, taken out or released: its id is its key.
   void forgetKey() const {
     if (anyChanged()) forgetAside();
+  }
+  // Every record goes at once.
+  static void forgetAllKeys() {
+    if (changed_) changed_->clear();
   }
 
  private:

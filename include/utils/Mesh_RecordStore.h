@@ -8,10 +8,10 @@
 // record's address gives its handle; the slab table has room for every
 // 32-bit handle and never moves, so threads that read a mesh while another
 // mesh is being built see stable entries. Slabs are never given back while
-// the program runs (as pool chunks are not). Freed records are reused last
-// in, first out; when every record is free the store starts over from the
-// first slab, so a mesh read after another was freed lies in memory as
-// compactly as the first one did.
+// the program runs, except when every record of the store is free: then it
+// keeps its first slab (and the one mapped ahead) and starts over from it,
+// so a mesh read after another was freed lies in memory as compactly as the
+// first one did. Freed records are reused last in, first out.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +26,14 @@ class RecordSlabs {
   // memory (after the read's memory reserve was released and tried again).
   static char* newSlab(std::uint32_t number);
   static void deleteSlab(char* slab);
+  static void renumber(char* slab, std::uint32_t number);
+  // Has another thread fault in the pages of a slab mapped ahead, so that
+  // the kernel's zeroing of fresh memory is done beside the read.
+  static void prefault(char* slab);
+  // No spare slab could be had: the running read stops at its next record.
+  static void runningShort();
+  // No slab at all: "out of memory for mesh records" and the program ends.
+  [[noreturn]] static void exhausted();
   static std::uint32_t numberOf(const void* record) {
     const auto base = reinterpret_cast<std::uintptr_t>(record) & ~std::uintptr_t(kSlabBytes - 1);
     return *reinterpret_cast<const std::uint32_t*>(base);
@@ -60,13 +68,15 @@ class RecordStore {
     return RecordSlabs::numberOf(p) * kPerSlab + std::uint32_t(RecordSlabs::offsetOf(p) / sizeof(T)) + 1;
   }
 
-  // Memory for one record (uninitialised), or null when out of memory.
+  // Memory for one record (uninitialised). Memory or handles running out
+  // while a slab is still spare stop the running read (see addSlab); with
+  // none left at all the program ends with a message.
   void* alloc() {
     std::uint32_t h = freeHead_;
     if (h) {
       freeHead_ = *reinterpret_cast<std::uint32_t*>(address(h));
     } else {
-      if (fresh_ == std::uint64_t(numSlabs_) * kPerSlab && !addSlab()) return nullptr;
+      if (fresh_ == std::uint64_t(numSlabs_) * kPerSlab && !addSlab()) RecordSlabs::exhausted();
       h = std::uint32_t(++fresh_);
     }
     inUse_++;
@@ -75,12 +85,21 @@ class RecordStore {
   void free(void* p) {
     *static_cast<std::uint32_t*>(p) = freeHead_;
     freeHead_ = handle(static_cast<T*>(p));
-    if (--inUse_ == 0) {
-      freeHead_ = 0;
-      fresh_ = 0;
-    }
+    if (--inUse_ == 0) releaseAll();
   }
   std::size_t numSlabs() const { return numSlabs_; }
+  std::uint64_t numInUse() const { return inUse_; }
+  // Every record is free at once (their owner knows it holds them all). The
+  // store starts over from its first slab and gives the others back, so that
+  // the memory of a large mesh that is closed (or could not be read) goes
+  // back to the system.
+  void releaseAll() {
+    inUse_ = 0;
+    freeHead_ = 0;
+    fresh_ = 0;
+    while (numSlabs_ > 1) RecordSlabs::deleteSlab(slabs_[--numSlabs_]);
+    if (spare_) RecordSlabs::renumber(spare_, std::uint32_t(numSlabs_));
+  }
 
  private:
   // Takes the spare slab into use and maps the next spare. A slab is always
@@ -94,6 +113,12 @@ class RecordStore {
     if (!spare_) return false;
     slabs_[numSlabs_++] = spare_;
     spare_ = numSlabs_ < kMaxSlabs ? RecordSlabs::newSlab(std::uint32_t(numSlabs_)) : nullptr;
+    // A small mesh never touches its spare: only a store past its first slab
+    // has it faulted in.
+    if (!spare_)
+      RecordSlabs::runningShort();
+    else if (numSlabs_ > 1)
+      RecordSlabs::prefault(spare_);
     return true;
   }
 

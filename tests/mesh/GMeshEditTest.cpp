@@ -100,8 +100,8 @@ TEST(GMeshEdit, splitEdgeCarriesSharpnessAndFaceStrings) {
   EXPECT_EQ(Point3(1, 0, 0), vn->point);
   EXPECT_TRUE(edge(mesh, 1, 10)->flags & GMesh::sharpFlag);
   EXPECT_TRUE(edge(mesh, 10, 2)->flags & GMesh::sharpFlag);
-  for (Face* f : mesh.faces(edge(mesh, 10, 3))) EXPECT_STREQ("a", f->string());
-  for (Face* f : mesh.faces(edge(mesh, 10, 4))) EXPECT_STREQ("b", f->string());
+  for (Face* f : mesh.faces(edge(mesh, 10, 3))) EXPECT_STREQ("a", f->string);
+  for (Face* f : mesh.faces(edge(mesh, 10, 4))) EXPECT_STREQ("b", f->string);
   EXPECT_TRUE(mesh.validate());
 }
 
@@ -114,9 +114,9 @@ TEST(GMeshEdit, swapKeepsOnlyASharedFaceString) {
     ASSERT_TRUE(e);
     for (Face* f : mesh.faces(e)) {
       if (same) {
-        EXPECT_STREQ("a", f->string());
+        EXPECT_STREQ("a", f->string);
       } else {
-        EXPECT_EQ(nullptr, f->string());
+        EXPECT_EQ(nullptr, f->string);
       }
     }
   }
@@ -133,14 +133,14 @@ TEST(GMeshEdit, centerSplitAveragesCornerValues) {
     Vertex* vn = mesh.centerSplitFace(mesh.idface(1));
     EXPECT_EQ(Point3(1, 2, 0), vn->point);
     if (allCorners) {
-      EXPECT_STREQ("rgb=(0.600000 0.600000 0.400000)", vn->string());
+      EXPECT_STREQ("rgb=(0.600000 0.600000 0.400000)", vn->string);
     } else {
-      EXPECT_EQ(nullptr, vn->string());
+      EXPECT_EQ(nullptr, vn->string);
     }
     EXPECT_EQ(5, mesh.numFaces());
-    for (Face* f : mesh.faces(vn)) EXPECT_STREQ("m=1", f->string());
+    for (Face* f : mesh.faces(vn)) EXPECT_STREQ("m=1", f->string);
     Vertex* v3 = mesh.idvertex(3);
-    for (Face* f : mesh.faces(v3)) EXPECT_STREQ("rgb=(0 0 1) uv=(1 1)", mesh.corner(v3, f)->string());
+    for (Face* f : mesh.faces(v3)) EXPECT_STREQ("rgb=(0 0 1) uv=(1 1)", mesh.corner(v3, f)->string);
     EXPECT_TRUE(mesh.validate());
   }
 }
@@ -153,7 +153,7 @@ TEST(GMeshEdit, splitVertexClearsTheSplitEdges) {
   for (int w : {2, 8}) {
     Edge* e = edge(mesh, 5, w);
     ASSERT_TRUE(e);
-    EXPECT_EQ(nullptr, e->string());
+    EXPECT_EQ(nullptr, e->string);
     EXPECT_EQ(0, e->flags);
   }
 }

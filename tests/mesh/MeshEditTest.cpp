@@ -39,11 +39,11 @@ TEST_F(Diamond, CollapseKeepsSurvivingEdgeRecords) {
   EXPECT_EQ(edgeOf(m, 1, 4), e14);
   EXPECT_EQ(e13->id, id13);
   EXPECT_EQ(e14->id, id14);
-  EXPECT_STREQ(e13->string(), std::to_string(id13).c_str());
+  EXPECT_STREQ(e13->string, std::to_string(id13).c_str());
   EXPECT_EQ(e13->flags, 4);
   Edge* e15 = edgeOf(m, 1, 5);
   EXPECT_GT(e15->id, id25);  // a new record
-  EXPECT_EQ(e15->string(), nullptr);
+  EXPECT_EQ(e15->string, nullptr);
   EXPECT_EQ(m.numEdges(), 6);
 }
 
@@ -89,7 +89,7 @@ TEST_F(Diamond, SplitEdgeWithId) {
   EXPECT_EQ(ringIds(m, m.idface(1)), (Ids{10, 2, 3}));
   EXPECT_EQ(ringIds(m, m.idface(2)), (Ids{10, 1, 4}));
   EXPECT_EQ(allRings(m), (Rings{{1, 4, 10}, {1, 10, 3}, {2, 3, 10}, {2, 4, 6}, {2, 5, 3}, {2, 10, 4}}));
-  EXPECT_STREQ(edgeOf(m, 2, 3)->string(), std::to_string(edgeOf(m, 2, 3)->id).c_str());
+  EXPECT_STREQ(edgeOf(m, 2, 3)->string, std::to_string(edgeOf(m, 2, 3)->id).c_str());
   EXPECT_TRUE(m.validate());
 }
 

@@ -45,22 +45,22 @@ TEST(MeshFormat, recordsBuildTheMesh) {
            "vt 0.5 0.5\n");
   ASSERT_EQ(4, mesh.numVertices());
   Vertex* v1 = mesh.idvertex(1);
-  EXPECT_STREQ("rgb=(1 0 0) cusp", v1->string());
+  EXPECT_STREQ("rgb=(1 0 0) cusp", v1->string);
   EXPECT_TRUE(v1->flags & GMesh::cuspFlag);
   EXPECT_FALSE(mesh.idvertex(2)->flags & GMesh::cuspFlag);
   EXPECT_EQ(Point3(2, 2, 0.5), mesh.idvertex(4)->point);
   EXPECT_EQ("1 2 3", ring(mesh, 1));
-  EXPECT_STREQ("mat=2", mesh.idface(1)->string());
+  EXPECT_STREQ("mat=2", mesh.idface(1)->string);
   EXPECT_EQ("3 2 4", ring(mesh, 7));
   Edge* e = mesh.queryEdge(mesh.idvertex(2), mesh.idvertex(3));
-  EXPECT_STREQ("sharp", e->string());
+  EXPECT_STREQ("sharp", e->string);
   EXPECT_TRUE(e->flags & GMesh::sharpFlag);
   readText(mesh, "Edge 3 2 {crease=1}\n");
-  EXPECT_STREQ("crease=1", e->string());
+  EXPECT_STREQ("crease=1", e->string);
   EXPECT_FALSE(e->flags & GMesh::sharpFlag);
   readText(mesh, "Edge 3 2\n");  // without attributes nothing changes
-  EXPECT_STREQ("crease=1", e->string());
-  EXPECT_STREQ("uv=(0 1)", mesh.corner(mesh.idvertex(3), mesh.idface(7))->string());
+  EXPECT_STREQ("crease=1", e->string);
+  EXPECT_STREQ("uv=(0 1)", mesh.corner(mesh.idvertex(3), mesh.idface(7))->string);
   EXPECT_TRUE(mesh.validate());
 }
 

@@ -222,7 +222,7 @@ TEST(MeshLineBatch, DISABLED_readManyBatches) {
   std::fprintf(stderr, "refused %d %d\n", mesh.refusedFaces.total, mesh.refusedFaces.sideTaken);
   for (Vertex* v : mesh.vertices()) std::fprintf(stderr, "v %d %a %a %a\n", int(v->id), v->point.x, v->point.y, v->point.z);
   for (Face* f : mesh.faces()) {
-    std::fprintf(stderr, "f %d %s:", int(f->id), f->string() ? f->string() : "");
+    std::fprintf(stderr, "f %d %s:", int(f->id), f->string.get() ? f->string.get() : "");
     for (Vertex* v : mesh.vertices(f)) std::fprintf(stderr, " %d", int(v->id));
     std::fprintf(stderr, "\n");
   }

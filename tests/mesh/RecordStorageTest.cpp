@@ -106,3 +106,55 @@ TEST(RecordId, AnIdChangedWhileEnteredKeepsItsKeyUntilSetBack) {
   EXPECT_EQ(v->id.enteredKey(), 2);
   EXPECT_TRUE(m.validate());
 }
+
+// A mesh that holds every record gives them all back at once: the pools
+// count them out as one by one, and the next mesh built the same way gets
+// the same records.
+TEST(RecordStore, AMeshHoldingEveryRecordFreesThemAtOnce) {
+  auto inUse = [] {
+    std::vector<int> n;
+    for (const Pool* p : {&Vertex::pool, &Face::pool, &Edge::pool, &HEdge::pool, &BStackBase::nodePool,
+                          &BMapBase::nodePool})
+      n.push_back(p->numAllocated() - p->numFree());
+    return n;
+  };
+  const std::vector<int> before = inUse();
+  std::vector<const void*> first;
+  for (int round = 0; round < 2; round++) {
+    Mesh m;
+    addFace(m, {1, 2, 3});
+    addFace(m, {1, 3, 4});
+    m.idvertex(2)->setString("cusp");
+    m.idface(1)->id = 5;  // changed behind the map's back, forgotten with the mesh
+    std::vector<const void*> records = {m.idvertex(1), m.idvertex(4), m.idface(2), m.idface(1), m.idface(2)->herep};
+    if (round == 0) first = records;
+    else EXPECT_EQ(records, first);
+    EXPECT_EQ(Vertex::store.numInUse(), 4u);
+  }
+  EXPECT_EQ(inUse(), before);
+  EXPECT_EQ(Vertex::store.numInUse(), 0u);
+  EXPECT_EQ(Vertex::strings.num(), 0u);
+}
+
+// What the records keep aside reads as their own fields: a half-edge's prev
+// (found around its ring, of any size) and a record's attribute string.
+TEST(RecordFields, PrevAndStringReadAsFields) {
+  Mesh m;
+  addFace(m, {1, 2, 3});
+  Face* quad = addFace(m, {1, 4, 5, 2});
+  for (Face* f : {m.idface(1), quad}) {
+    for (HEdge* h : m.hedges(f)) {
+      EXPECT_EQ(h->prev->next, h);
+      EXPECT_EQ(h->prev->face, f);
+    }
+  }
+  Vertex* v = m.idvertex(4);
+  EXPECT_EQ(v->string, nullptr);
+  replaceString(v->string, "rgb=(1 0 0)");
+  EXPECT_STREQ(v->string, "rgb=(1 0 0)");
+  EXPECT_STREQ(m.idvertex(4)->string, "rgb=(1 0 0)");
+  EXPECT_EQ(m.idvertex(5)->string, nullptr);
+  replaceString(v->string, nullptr);
+  EXPECT_EQ(v->string, nullptr);
+  EXPECT_EQ(Vertex::strings.num(), 0u);
+}

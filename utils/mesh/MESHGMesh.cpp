@@ -62,14 +62,14 @@ int GMesh::allocateVertexFlag() { return allocateFlag(vertexFlagsUsed); }
 int GMesh::allocateEdgeFlag() { return allocateFlag(edgeFlagsUsed); }
 
 const char* GMesh::cornerAttribute(const HEdge* corner, const char* key) const {
-  const char* c = attributeValue(corner->string(), key);
-  const char* v = attributeValue(corner->vert->string(), key);
+  const char* c = attributeValue(corner->string, key);
+  const char* v = attributeValue(corner->vert->string, key);
   if (c && v) warnOnce("Have both vertex and corner info");
   return c ? c : v;
 }
 
 void GMesh::setVertexAttribute(Vertex* v, const char* key, const char* value) {
-  v->setString(updateAttribute(v->string(), key, value));
+  v->setString(updateAttribute(v->string, key, value));
 }
 
 void GMesh::setPoint(Vertex* v, const Point3& p) {
@@ -138,8 +138,8 @@ Vertex* GMesh::splitEdge(Edge* e, int id) {
   Vertex* v2 = vertex2(e);
   Vertex* o1 = sideVertex1(e);
   Vertex* o2 = sideVertex2(e);
-  StringCopy s1(face1(e)->string());
-  StringCopy s2(face2(e) ? face2(e)->string() : nullptr);
+  StringCopy s1(face1(e)->string);
+  StringCopy s2(face2(e) ? face2(e)->string.get() : nullptr);
   bool sharp = e->flags & sharpFlag;
   Vertex* vn;
   {
@@ -159,8 +159,8 @@ Vertex* GMesh::splitEdge(Edge* e, int id) {
 
 Edge* GMesh::swapEdge(Edge* e) {
   int v1 = vertex1(e)->id, v2 = vertex2(e)->id;
-  const char* s1 = face1(e)->string();
-  const char* s2 = face2(e) ? face2(e)->string() : nullptr;
+  const char* s1 = face1(e)->string;
+  const char* s2 = face2(e) ? face2(e)->string.get() : nullptr;
   StringCopy shared(sameString(s1, s2) ? s1 : nullptr);
   Edge* en;
   {
@@ -223,14 +223,14 @@ struct CornerSum {
 }  // namespace
 
 Vertex* GMesh::centerSplitFace(Face* f) {
-  StringCopy faceString(f->string());
+  StringCopy faceString(f->string);
   Array<Vertex*> ring;
   faceVertices(f, ring);
   Array<char*> cornerStrings;  // by ring position
   CornerSum sums[] = {{"rgb", 3}, {"normal", 3}, {"uv", 2}};
   Point3 mean(0, 0, 0);
   for (HEdge* h : hedges(f)) {
-    cornerStrings.push(newString(h->string()));
+    cornerStrings.push(newString(h->string));
     for (CornerSum& s : sums)
       if (s.valid) s.add(cornerAttribute(h, s.key));
     mean += Vector3(h->vert->point);
@@ -257,7 +257,7 @@ Vertex* GMesh::centerSplitFace(Face* f) {
 }
 
 Edge* GMesh::splitFace(Face* f, Vertex* v1, Vertex* v2) {
-  StringCopy s(f->string());
+  StringCopy s(f->string);
   Edge* e = Mesh::splitFace(f, v1, v2);
   if (s.get())
     for (Face* fn : faces(e)) fn->setString(s.get());
@@ -265,8 +265,8 @@ Edge* GMesh::splitFace(Face* f, Vertex* v1, Vertex* v2) {
 }
 
 Face* GMesh::coalesceFaces(Edge* e) {
-  const char* s1 = face1(e)->string();
-  const char* s2 = face2(e) ? face2(e)->string() : nullptr;
+  const char* s1 = face1(e)->string;
+  const char* s2 = face2(e) ? face2(e)->string.get() : nullptr;
   StringCopy shared(sameString(s1, s2) ? s1 : nullptr);
   Face* f = Mesh::coalesceFaces(e);
   if (f) f->setString(shared.get());

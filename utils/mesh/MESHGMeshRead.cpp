@@ -541,11 +541,11 @@ bool GMesh::replayableVertexSplit(Vertex* v, Vertex* vs1, Vertex* vs2) const {
   }
   if (!vs2 || reached) return true;
   HEdge* out = hefromev1(e2, v);
-  c = out ? out->prev : nullptr;
+  c = out ? out->prev.get() : nullptr;
   while (c) {
     if (++steps > bound) return false;
     if (c->prev->vert == vs1) return false;
-    c = c->sym ? c->sym->prev : nullptr;
+    c = c->sym ? c->sym->prev.get() : nullptr;
   }
   return true;
 }

@@ -63,6 +63,24 @@ Mesh::~Mesh() {
 
 // ---- creation and destruction
 
+HEdge* HEdge::prevAfter(HEdge* x) const {
+  // Brent's cycle check: a broken ring that loops without coming back here
+  // ends the walk instead of running forever.
+  HEdge* mark = x;
+  long steps = 0, power = 1;
+  while (x) {
+    if (x->next == this) return x;
+    x = x->next;
+    if (x == mark) return nullptr;
+    if (++steps == power) {
+      mark = x;
+      power *= 2;
+      steps = 0;
+    }
+  }
+  return nullptr;
+}
+
 Vertex* Mesh::createVertex(int id) {
   assertx(id>=1);
   Vertex* v = new Vertex;
@@ -87,14 +105,12 @@ Face* Mesh::createFace(int id, const Array<Vertex*>& va) {
   for (int i = 1; i <= n; i++) {
     HEdge* h = new HEdge;
     h->vert = va[i % n];
-    h->prev = prev;
     enterHEdge(h, va[i - 1]);
     h->face = f;
     if (prev) prev->next = h;
     if (!first) first = h;
     prev = h;
   }
-  first->prev = prev;
   prev->next = first;
   f->herep = prev;  // the half-edge pointing to va[0]
   if (id + 1 > nextFaceId) nextFaceId = id + 1;
@@ -177,6 +193,7 @@ void Mesh::enterHEdge(HEdge* he, Vertex* v1) {
   if (meshDebugLevel >= 1 && queryHEdge(v1, v2))
     reportAssertion(-1, "assertx(!queryHEdge(v1,v2) && !stack.contains(he))", __FILE__, __LINE__);
   stack.push(he);
+  nhedges_++;
   if (longLists_) longLists_->pushed(v1);
   HEdge* hes = queryHEdge(v2, v1);
   he->sym = hes;
@@ -211,6 +228,7 @@ void Mesh::removeHEdge(HEdge* he, Vertex* v1) {
     delete e;
   }
   if (!unlinkHEdge(v1, he)) reportAssertion(-1, "assertx(stack.remove(he))", __FILE__, __LINE__);
+  nhedges_--;
 }
 
 LongLists& Mesh::longLists() const {
@@ -346,7 +364,7 @@ bool Mesh::isNice(Vertex* v) const {
     if (!c) break;
     if (corners > listLength) return false;  // a cycle that misses start
   }
-  for (c = start->sym ? start->sym->prev : nullptr; c; c = c->sym ? c->sym->prev : nullptr) {
+  for (c = start->sym ? start->sym->prev.get() : nullptr; c; c = c->sym ? c->sym->prev.get() : nullptr) {
     corners++;
     if (corners > listLength) return false;
   }
@@ -424,39 +442,41 @@ EdgesByVertices::Iterator& EdgesByVertices::Iterator::operator++() {
 enum class IdWarning { vertices, others, none };
 template <typename T, typename Range>
 static meshiter::OrderedWalk<T> orderById(const Range& range, int n, IdWarning warning) {
-  Array<T*> items;
-  items.setSizeExact(n);
-  items.clear();
-  int minId = INT_MAX, maxId = INT_MIN;
+  int minId = INT_MAX, maxId = INT_MIN, count = 0;
   for (T* x : range) {
     int vi = x->id, fi = x->id;
     if (warning == IdWarning::vertices)
       assertw1(vi<(1<<23));
     else if (warning == IdWarning::others)
       assertw1(fi<(1<<23));
-    items.push(x);
     minId = std::min(minId, int(x->id));
     maxId = std::max(maxId, int(x->id));
+    count++;
   }
-  int count = items.num();
-  bool placed = false;
+  // Dense ids go straight into their slots, which then close up: one array,
+  // however large the mesh (the range is walked a second time for it).
+  Array<T*> items;
   if (count > 1 && (long(maxId) - minId) < 4L * count) {
-    Array<T*> slots;
-    slots.setSizeExact(maxId - minId + 1);
-    std::fill(slots.begin(), slots.end(), nullptr);
-    placed = true;
-    for (T* x : items) {
-      T*& slot = slots[x->id - minId];
-      if (slot) placed = false;  // a repeated id: fall back to sorting
+    items.setSizeExact(maxId - minId + 1);
+    std::fill(items.begin(), items.end(), nullptr);
+    bool placed = true;
+    for (T* x : range) {
+      T*& slot = items[x->id - minId];
+      if (slot) placed = false;  // a repeated id: sorted below instead
       slot = x;
     }
     if (placed) {
       int k = 0;
-      for (T* x : slots)
+      for (T* x : items)
         if (x) items[k++] = x;
+      items.setSize(k);
+      return meshiter::OrderedWalk<T>(std::move(items));
     }
   }
-  if (!placed) std::stable_sort(items.begin(), items.end(), [](const T* a, const T* b) { return a->id < b->id; });
+  items.setSizeExact(n > count ? n : count);
+  items.clear();
+  for (T* x : range) items.push(x);
+  std::stable_sort(items.begin(), items.end(), [](const T* a, const T* b) { return a->id < b->id; });
   return meshiter::OrderedWalk<T>(std::move(items));
 }
 
@@ -503,35 +523,83 @@ void Mesh::renumber() {
 // gets the same memory in the same order, even while other meshes keep the
 // stores from being wholly free. The vertices' lists are counted out first,
 // as their half-edges go in any order.
+// Calls release(r) for every record of the map in decreasing id order. With
+// dense ids that needs no array: each id is looked up, from the largest down
+// (a mesh being freed may be most of the memory there is).
+template <typename T, typename Release>
+static void releaseByDecreasingId(const IdMap<T>& map, Release release) {
+  int minId = INT_MAX, maxId = INT_MIN;
+  for (T* x : meshiter::MapRange<T>(map)) {
+    minId = std::min(minId, int(x->id.enteredKey()));
+    maxId = std::max(maxId, int(x->id.enteredKey()));
+  }
+  if (map.num() > 0 && long(maxId) - minId < 4L * map.num()) {
+    for (long id = maxId; id >= minId; id--)
+      if (T* x = map.get(int(id))) release(x);
+    return;
+  }
+  meshiter::OrderedWalk<T> walk = orderById<T>(meshiter::MapRange<T>(map), map.num(), IdWarning::none);
+  for (int i = walk.num() - 1; i >= 0; i--) release(walk.array()[i]);
+}
+
+bool Mesh::holdsEveryRecord() const {
+  return Vertex::store.numInUse() == std::uint64_t(numVertices()) &&
+         Face::store.numInUse() == std::uint64_t(numFaces()) && Edge::store.numInUse() == std::uint64_t(nedges) &&
+         HEdge::store.numInUse() == std::uint64_t(nhedges_);
+}
+
 void Mesh::releaseRecords() {
   delete longLists_;
   longLists_ = nullptr;
+  if (holdsEveryRecord()) {
+    // Counted out as the records would be one by one; the stores start over
+    // from their first slab, as they do when their last record is freed.
+    Vertex::pool.noteFree(numVertices());
+    Face::pool.noteFree(numFaces());
+    Edge::pool.noteFree(nedges);
+    HEdge::pool.noteFree(nhedges_);
+    BStackBase::nodePool.noteFree(nhedges_);
+    id2vertex.forgetAll();
+    id2face.forgetAll();
+    id2edge.forgetAll();
+    for (RecordStrings* s : {&Vertex::strings, &Face::strings, &Edge::strings, &HEdge::strings}) s->clear();
+    RecordId::forgetAllKeys();
+    Vertex::store.releaseAll();
+    Face::store.releaseAll();
+    Edge::store.releaseAll();
+    HEdge::store.releaseAll();
+    nextVertexId = nextFaceId = nextEdgeId = 1;
+    nedges = nhedges_ = 0;
+    return;
+  }
   for (Vertex* v : vertices()) v->hedges.forget();
-  meshiter::OrderedWalk<Face> fa = orderById<Face>(faces(), numFaces(), IdWarning::none);
-  for (int i = fa.num() - 1; i >= 0; i--) {
-    Face* f = fa.array()[i];
+  Array<HEdge*> ring;
+  releaseByDecreasingId(id2face, [this, &ring](Face* f) {
+    // The ring in the order its half-edges were made, released backwards.
     HEdge* last = f->herep;  // the last half-edge made for the ring
+    ring.clear();
     HEdge* h = last;
     do {
-      HEdge* prev = h->prev;
+      h = h->next;
+      ring.push(h);
+    } while (h != last);
+    for (int i = ring.num() - 1; i >= 0; i--) {
+      h = ring[i];
       if (h->sym) {
         h->sym->sym = nullptr;  // the edge goes with the other side
       } else {
-        id2edge.removeWithoutShrinking(h->edge->id);
+        id2edge.removeWithoutShrinking(h->edge->id.enteredKey());
         delete h->edge.get();
       }
       delete h;
-      h = prev;
-    } while (h != last);
-    id2face.removeWithoutShrinking(f->id);
+    }
+    id2face.removeWithoutShrinking(f->id.enteredKey());
     delete f;
-  }
-  meshiter::OrderedWalk<Vertex> va = orderById<Vertex>(vertices(), numVertices(), IdWarning::none);
-  for (int i = va.num() - 1; i >= 0; i--) {
-    Vertex* v = va.array()[i];
-    id2vertex.removeWithoutShrinking(v->id);
+  });
+  releaseByDecreasingId(id2vertex, [this](Vertex* v) {
+    id2vertex.removeWithoutShrinking(v->id.enteredKey());
     delete v;
-  }
+  });
   id2face.clear();
   id2edge.clear();
   id2vertex.clear();
@@ -539,4 +607,5 @@ void Mesh::releaseRecords() {
   nextFaceId = 1;
   nextEdgeId = 1;
   nedges = 0;
+  nhedges_ = 0;
 }

@@ -272,13 +272,13 @@ Vertex* Mesh::splitVertex(Vertex* v, Vertex* vs1, Vertex* vs2, int id) {
   if (vs2 && !reachedVs2) {
     Edge* e2 = edgeBetween(v, vs2);
     HEdge* h2 = e2 ? hefromev1(e2, v) : nullptr;
-    for (HEdge* c = h2 ? h2->prev : nullptr; c && limit > 0; limit--) {
+    for (HEdge* c = h2 ? h2->prev.get() : nullptr; c && limit > 0; limit--) {
       stack.push(c);
       if (c->prev->vert == vs1) {
         reportAssertion(-1, "assertx(corner_vertex(clwFaceCorner(c))!=vs1)", __FILE__, __LINE__);
         break;
       }
-      c = c->sym ? c->sym->prev : nullptr;
+      c = c->sym ? c->sym->prev.get() : nullptr;
     }
   }
   while (!stack.empty()) moveCorner(stack.pop(), v, vn);
@@ -380,7 +380,7 @@ Edge* Mesh::removeEdgeVertex(Vertex* v) {
   HEdge* c0 = start;
   for (HEdge* c = start->next->sym; c && c != start; c = c->next->sym) c0 = c;
   Array<HEdge*> corners;  // corners of v, one per face, at most two
-  for (HEdge* c = c0; c; c = c->sym ? c->sym->prev : nullptr) {
+  for (HEdge* c = c0; c; c = c->sym ? c->sym->prev.get() : nullptr) {
     if (corners.contains(c)) break;
     corners.push(c);
   }

@@ -1,8 +1,12 @@
 #include "utils/Mesh_RecordStore.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 
+#include <cstdlib>
 #include <cstring>
+
+#include "utils/Mesh_Hh.h"
 
 #include "utils/Mesh_ReadStop.h"
 
@@ -19,8 +23,6 @@ char* mapAligned() {
   char* slab = misalign ? start + (size - misalign) : start;
   if (slab > start) munmap(start, std::size_t(slab - start));
   if (slab + size < start + 2 * size) munmap(slab + size, std::size_t(start + 2 * size - (slab + size)));
-  // A large mesh touches every page: one fault per huge page, not per page.
-  madvise(slab, size, MADV_HUGEPAGE);
   return slab;
 }
 
@@ -30,8 +32,40 @@ char* RecordSlabs::newSlab(std::uint32_t number) {
   char* slab = mapAligned();
   if (!slab && releaseMemoryReserve()) slab = mapAligned();
   if (!slab) return nullptr;
+  // A mesh past its first slab touches every page of the next ones: one
+  // fault per huge page, not per page. (A small mesh keeps small pages.)
+  if (number > 0) madvise(slab, kSlabBytes, MADV_HUGEPAGE);
   std::memcpy(slab, &number, sizeof(number));
   return slab;
 }
 
 void RecordSlabs::deleteSlab(char* slab) { munmap(slab, kSlabBytes); }
+
+void RecordSlabs::renumber(char* slab, std::uint32_t number) { std::memcpy(slab, &number, sizeof(number)); }
+
+void RecordSlabs::prefault(char* slab) {
+  // Best effort: without the thread (or the advice) the pages fault in when
+  // first written, as any fresh memory does. The thread's stack is small:
+  // the stacks of finished threads are kept for reuse and would otherwise
+  // hold megabytes of address space each.
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return;
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  pthread_attr_setstacksize(&attr, std::size_t(64) << 10);
+  pthread_t thread;
+  pthread_create(
+      &thread, &attr,
+      [](void* s) -> void* {
+        madvise(s, kSlabBytes, MADV_POPULATE_WRITE);
+        return nullptr;
+      },
+      slab);
+  pthread_attr_destroy(&attr);
+}
+
+void RecordSlabs::runningShort() { releaseMemoryReserve(); }
+
+void RecordSlabs::exhausted() {
+  writeToError("out of memory for mesh records\n");
+  std::abort();
+}

@@ -8,6 +8,12 @@ RecordStrings::~RecordStrings() {
   delete map_;
 }
 
+void RecordStrings::clear() {
+  if (!map_) return;
+  for (auto& entry : *map_) delete[] entry.second;
+  map_->clear();
+}
+
 void RecordStrings::set(const void* record, const char* text) {
   if (!text) {
     if (!map_) return;
