@@ -6,16 +6,15 @@
 //   and as a fan around one vertex (valence 100 000), read alone or read and
 //   validated: building and checking faces around a vertex should not cost
 //   time in proportion to its valence;
-// - flatParseTorus: the floor of loadTorus, the file parsed into flat arrays.
+// - loadTorusObj: the same torus as OBJ "v" and "f" lines;
+// - flatParseTorus: the floor of loadTorus (obj:0) and loadTorusObj (obj:1),
+//   the file parsed into flat arrays.
 
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "bench/meshio/MeshFiles.h"
 #include "utils/Mesh_ViewerMesh.h"
@@ -42,49 +41,18 @@ void loadFile(benchmark::State& state, const std::string& name, int triangles, b
 void loadTorus(benchmark::State& state) { loadFile(state, writeTorusFile(1000, 500), 1000000, false); }
 BENCHMARK(loadTorus)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The floor of loadTorus: the same file read whole and parsed into flat
-// arrays (ids, three doubles per vertex, three ids per face) with
-// std::from_chars, no mesh built.
+// The OBJ form of the same torus.
+void loadTorusObj(benchmark::State& state) { loadFile(state, writeTorusFile(1000, 500, true), 1000000, false); }
+BENCHMARK(loadTorusObj)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floors of loadTorus and loadTorusObj: the same files read whole and
+// parsed into flat arrays, no mesh built.
 void flatParseTorus(benchmark::State& state) {
-  const std::string name = writeTorusFile(1000, 500);
-  for (auto _ : state) {
-    std::ifstream is(name, std::ios::in | std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
-    std::vector<double> points;
-    std::vector<int> ids, corners;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    auto skipBlanks = [&] {
-      while (p < end && (*p == ' ' || *p == '\t')) ++p;
-    };
-    while (p < end) {
-      const bool vertex = *p == 'V';
-      while (p < end && *p != ' ') ++p;  // the keyword
-      int id = 0;
-      skipBlanks();
-      p = std::from_chars(p, end, id).ptr;
-      ids.push_back(id);
-      for (int k = 0; k < 3; ++k) {
-        skipBlanks();
-        if (vertex) {
-          double d = 0;
-          p = std::from_chars(p, end, d).ptr;
-          points.push_back(d);
-        } else {
-          int c = 0;
-          p = std::from_chars(p, end, c).ptr;
-          corners.push_back(c);
-        }
-      }
-      while (p < end && *p != '\n') ++p;
-      ++p;
-    }
-    benchmark::DoNotOptimize(points.data());
-    benchmark::DoNotOptimize(corners.data());
-  }
+  const std::string name = writeTorusFile(1000, 500, state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(flatParseTorusFile(name));
   std::remove(name.c_str());
 }
-BENCHMARK(flatParseTorus)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(flatParseTorus)->ArgName("obj")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 constexpr int kSmall = 100000;
 

@@ -5,10 +5,14 @@
 // sixth read, and the heap the first mesh takes per triangle. This is its own
 // executable so that the first read is the process's first. With other:1 a
 // small mesh stays loaded throughout, as the other meshes of a scene do, so
-// the pools are never wholly free between the reads.
+// the pools are never wholly free between the reads. With obj:1 the torus is
+// an OBJ file. After the reads the file is parsed into flat arrays, the floor
+// of a load (see flatParseTorusFile), and the loads are given as multiples of
+// it: load1/flat for the process's first read, load6/flat for a later one.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -36,7 +40,7 @@ double redrawWalk(const ViewerMesh& mesh) {
 }
 
 void rereadTorus(benchmark::State& state) {
-  std::string name = writeTorusFile(kRings, kSegments);
+  std::string name = writeTorusFile(kRings, kSegments, state.range(1));
   const double triangles = 2.0 * kRings * kSegments;
   double load[kReads], walk[kReads], freed[kReads], bytes = 0;
   ViewerMesh other;
@@ -62,6 +66,16 @@ void rereadTorus(benchmark::State& state) {
       freed[k] = t3 - t2;
     }
   }
+  // After the reads, so that the first read is still the process's first.
+  double flat = 1e30;
+  for (int k = 0; k < 3; k++) {
+    double t0 = seconds();
+    benchmark::DoNotOptimize(flatParseTorusFile(name));
+    flat = std::min(flat, seconds() - t0);
+  }
+  state.counters["flat_s"] = flat;
+  state.counters["load1/flat"] = load[0] / flat;
+  state.counters["load6/flat"] = load[kReads - 1] / flat;
   state.counters["load1_s"] = load[0];
   state.counters["load6_s"] = load[kReads - 1];
   state.counters["load6/1"] = load[kReads - 1] / load[0];
@@ -72,6 +86,12 @@ void rereadTorus(benchmark::State& state) {
   state.counters["bytes/triangle"] = bytes;
   std::remove(name.c_str());
 }
-BENCHMARK(rereadTorus)->ArgName("other")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(rereadTorus)
+    ->ArgNames({"other", "obj"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

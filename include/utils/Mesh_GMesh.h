@@ -10,6 +10,8 @@
 #include "utils/Mesh_Attributes.h"
 #include "utils/Mesh_Mesh.h"
 
+struct TakenLine;
+
 class GMesh : public Mesh {
  public:
   GMesh() = default;
@@ -91,6 +93,13 @@ class GMesh : public Mesh {
   // text inside the braces or null.
   void readVertexRecord(int id, const double p[3], const char* attributes);
   bool readFaceRecord(char* s, bool obj, const char* str, const char* attributes);
+  // The line of a stream read, through its parsed record when it has one.
+  void readTakenLine(const TakenLine& taken, char* line, const int* corners);
+  // A face line whose n id tokens (the face id first for a "Face" line)
+  // all scanned as plain ids.
+  bool readParsedFace(const int* ids, int n, bool obj, const char* str);
+  // The face of the ring in va_ (missing: it names an absent vertex).
+  bool makeFace(int fi, bool missing, bool obj, const char* str, const char* attributes);
   void readCorner(const char* str, const char* attributes);
   void readEdge(const char* str, const char* attributes);
   void readOperation(const char* str);

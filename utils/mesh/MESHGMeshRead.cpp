@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -14,11 +15,9 @@
 #include "utils/Mesh_Hh.h"
 #include "utils/Mesh_ReadStop.h"
 #include "utils/Mesh_Scan.h"
+#include "utils/mesh/MeshLinePipeline.h"
 
 namespace {
-
-constexpr int kLineSize = 2000;  // a line keeps at most 1999 characters
-constexpr int kLineSkip = 9999;  // of a longer line, at most this much more is skipped
 
 bool startsWith(const char* s, const char* keyword) {
   return !std::strncmp(s, keyword, std::strlen(keyword));
@@ -107,19 +106,25 @@ bool lastNumberCut(const char* last, const char* before) {
   return token > last + keyword && d >= -1 && d < common;
 }
 
-// The progress reports of the stream reader (see GMesh::readProgress).
+// The progress reports of the stream reader (see GMesh::readProgress). The
+// lines are taken ahead of the records being read, so the position of a
+// record is where the stream stood at the start plus the bytes taken up to
+// its line.
 class ProgressReport {
  public:
-  ProgressReport(const std::function<void(double)>& report, std::streambuf* sb) : report_(report), sb_(sb) {
+  ProgressReport(const std::function<void(double)>& report, std::streambuf* sb) : report_(report) {
     if (!report_) return;
     // The size of a stream that can seek; a pipe answers -1 and is not moved.
     std::streampos pos = sb->pubseekoff(0, std::ios::cur, std::ios::in);
     if (pos == std::streampos(-1)) return;
     std::streampos end = sb->pubseekoff(0, std::ios::end, std::ios::in);
-    if (sb->pubseekpos(pos, std::ios::in) == pos && end != std::streampos(-1)) size_ = double(end);
+    if (sb->pubseekpos(pos, std::ios::in) == pos && end != std::streampos(-1)) {
+      size_ = double(end);
+      start_ = double(pos);
+    }
   }
-  void line() {
-    if (report_ && ++lines_ % kLines == 0) checkpoint();
+  void line(long long consumed) {
+    if (report_ && ++lines_ % kLines == 0) checkpoint(consumed);
   }
   void finish() {
     if (report_) report_(1.0);
@@ -127,10 +132,9 @@ class ProgressReport {
 
  private:
   static constexpr long kLines = 65536;
-  void checkpoint() {
+  void checkpoint(long long consumed) {
     if (size_ > 0) {
-      std::streampos pos = sb_->pubseekoff(0, std::ios::cur, std::ios::in);
-      double fraction = pos == std::streampos(-1) ? 0 : std::min(1.0, double(pos) / size_);
+      double fraction = std::min(1.0, (start_ + double(consumed)) / size_);
       if (fraction < last_ + 0.05) return;
       last_ = fraction;
       report_(fraction);
@@ -139,8 +143,8 @@ class ProgressReport {
     }
   }
   const std::function<void(double)>& report_;
-  std::streambuf* sb_;
   double size_ = 0;  // 0 when unknown
+  double start_ = 0;
   double last_ = 0;
   long lines_ = 0;
 };
@@ -202,6 +206,29 @@ void GMesh::read(char* line) {
   }
 }
 
+void GMesh::readTakenLine(const TakenLine& taken, char* line, const int* corners) {
+  const int* ids = corners + taken.firstCorner;
+  const int n = int(taken.numCorners);
+  if (taken.kind != ParsedKind::other && taken.error) errno = taken.error;
+  switch (taken.kind) {
+    case ParsedKind::vertex:
+      readVertexRecord(taken.id, taken.point, nullptr);
+      break;
+    case ParsedKind::objVertex:
+      readVertexRecord(nextObjVertexId++, taken.point, nullptr);
+      break;
+    case ParsedKind::face:
+      if (!readParsedFace(ids, n, false, line)) refusedFaces.total++;
+      break;
+    case ParsedKind::objFace:
+      if (!readParsedFace(ids, n, true, line)) refusedFaces.total++;
+      break;
+    case ParsedKind::other:
+      read(line);
+      break;
+  }
+}
+
 void GMesh::readVertexRecord(int id, const double p[3], const char* attributes) {
   if (!usableVertexId(*this, id, nextVertexId, false)) return;
   Vertex* v = createVertex(id);
@@ -211,6 +238,14 @@ void GMesh::readVertexRecord(int id, const double p[3], const char* attributes) 
     if (attributeValue(attributes, "cusp")) v->flags |= cuspFlag;
   }
 }
+
+namespace {
+
+// An f line's id -k is the k-th last "v" vertex; one before the first names
+// no vertex.
+int objVertexId(int id, int nextObjVertexId) { return id < 0 ? std::max(0, nextObjVertexId + id) : id; }
+
+}  // namespace
 
 // "Face fi v1 v2 ..." (obj false) or "f v1 v2 ..." (obj true, s after the
 // keyword, where an id -k counts back from the last "v" line). A malformed
@@ -234,12 +269,26 @@ bool GMesh::readFaceRecord(char* s, bool obj, const char* str, const char* attri
       continue;
     }
     if (status != TokenStatus::ok) continue;
-    // -k is the k-th last "v" vertex; one before the first names no vertex.
-    if (id < 0) id = std::max(0, nextObjVertexId + id);
-    Vertex* v = idvertex(id);
+    Vertex* v = idvertex(objVertexId(id, nextObjVertexId));
     missing = missing || !v;
     va_.push(v);
   }
+  return makeFace(fi, missing, obj, str, attributes);
+}
+
+bool GMesh::readParsedFace(const int* ids, int n, bool obj, const char* str) {
+  int fi = obj ? nextObjFaceId++ : ids[0];
+  va_.clear();
+  bool missing = false;
+  for (int k = obj ? 0 : 1; k < n; k++) {
+    Vertex* v = idvertex(objVertexId(ids[k], nextObjVertexId));
+    missing = missing || !v;
+    va_.push(v);
+  }
+  return makeFace(fi, missing, obj, str, nullptr);
+}
+
+bool GMesh::makeFace(int fi, bool missing, bool obj, const char* str, const char* attributes) {
   Array<Vertex*>& va = va_;
   if (va.num() < 3) {
     assertw1(va.num()>=3);
@@ -518,70 +567,50 @@ void GMesh::read(std::istream& is, const char* start, int startLength) {
     if (meshDebugLevel >= 1) validate();
     return;
   }
-  constexpr int eof = std::char_traits<char>::eof();
   ProgressReport progress(readProgress, sb);
-  char lines[2][kLineSize];  // this line and the one before, for lastNumberCut
-  lines[1][0] = '\0';
-  char* line = lines[0];
-  char* previous = lines[1];
-  long lineNumber = 1;  // of the line being taken
+  char previous[LineBatch::kLineSize] = "";  // the line before, for lastNumberCut
+  const char* before = previous;
   long firstLostLine = 0;
   const char* firstLoss = nullptr;
-  if (startLength < 0) startLength = 0;
-  if (startLength > kLineSize - 1) startLength = kLineSize - 1;
-  for (;;) {
-    int c;
-    int n = 0;
-    if (startLength) {  // the first line begins with start
-      std::memcpy(line, start, size_t(startLength));
-      n = startLength;
-      startLength = 0;
-    } else {
-      while ((c = sb->sgetc()) != eof && std::isspace(c)) {
-        if (c == '\n') ++lineNumber;
-        sb->sbumpc();
+  bool stopped = false;
+  {
+    LinePipeline pipeline(sb, start, startLength);
+    while (LineBatch* batch = stopped ? nullptr : pipeline.next()) {
+      for (const TakenLine& taken : batch->lines) {
+        char* line = batch->text.get() + taken.offset;
+        lineLost_ = nullptr;
+        lastLineOpen_ = taken.open;
+        const bool cutInNumber = lastLineOpen_ && lastNumberCut(line, before);
+        const long fatalBefore = fatalAssertionCount();
+        readTakenLine(taken, line, batch->corners.get());
+        if (cutInNumber) loseLine("is cut short");
+        if (taken.cutToBuffer) loseLine("is longer than 1999 characters");
+        if (!lineLost_ && fatalAssertionCount() != fatalBefore) lineLost_ = "cannot be read";
+        if (lineLost_ && lostLines.count++ == 0) {
+          firstLostLine = taken.number;
+          firstLoss = lineLost_;
+        }
+        progress.line(taken.consumed);
+        keepReserveFor(long(numVertices()) + long(numFaces()));
+        if (readStop() != ReadStop::none) {  // the caller frees the mesh
+          stopped = true;
+          break;
+        }
+        before = line;
       }
-      if (c == eof) break;
-    }
-    const long thisLine = lineNumber;
-    while (n < kLineSize - 1 && (c = sb->sgetc()) != eof && c != '\n') {
-      line[n++] = char(c);
-      sb->sbumpc();
-    }
-    line[n] = '\0';
-    if (startsWith(line, "EndMesh")) break;
-    const bool cutToBuffer = n == kLineSize - 1 && sb->sgetc() != eof && sb->sgetc() != '\n';
-    for (int k = 0; k < kLineSkip; k++) {
-      c = sb->sbumpc();
-      if (c == eof) break;
-      if (c == '\n') {
-        ++lineNumber;
-        break;
+      // The batch is taken again: the line before the next one is kept.
+      if (before != previous) {
+        std::strcpy(previous, before);
+        before = previous;
       }
     }
-    lineLost_ = nullptr;
-    lastLineOpen_ = c == eof;
-    const bool cutInNumber = lastLineOpen_ && lastNumberCut(line, previous);
-    const long fatalBefore = fatalAssertionCount();
-    read(line);
-    if (cutInNumber) loseLine("is cut short");
-    if (cutToBuffer) loseLine("is longer than 1999 characters");
-    if (!lineLost_ && fatalAssertionCount() != fatalBefore) lineLost_ = "cannot be read";
-    if (lineLost_ && lostLines.count++ == 0) {
-      firstLostLine = thisLine;
-      firstLoss = lineLost_;
-    }
-    progress.line();
-    keepReserveFor(long(numVertices()) + long(numFaces()));
-    if (readStop() != ReadStop::none) break;  // the caller frees the mesh
-    std::swap(line, previous);
   }
   lastLineOpen_ = false;
   if (lostLines.count) {
     lostLines.reason = "line " + std::to_string(firstLostLine) + " " + firstLoss;
     if (lostLines.count > 1) lostLines.reason += " (" + std::to_string(lostLines.count) + " lines lost)";
   }
-  if (sb->sgetc() == eof) is.setstate(std::ios::eofbit);
+  if (sb->sgetc() == std::char_traits<char>::eof()) is.setstate(std::ios::eofbit);
   if (meshDebugLevel >= 1) validate();
   progress.finish();
 }
