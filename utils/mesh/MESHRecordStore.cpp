@@ -32,9 +32,9 @@ char* RecordSlabs::newSlab(std::uint32_t number) {
   char* slab = mapAligned();
   if (!slab && releaseMemoryReserve()) slab = mapAligned();
   if (!slab) return nullptr;
-  // A mesh past its first slab touches every page of the next ones: one
-  // fault per huge page, not per page. (A small mesh keeps small pages.)
-  if (number > 0) madvise(slab, kSlabBytes, MADV_HUGEPAGE);
+  // No huge-page advice: where the kernel compacts memory for huge pages on
+  // fault, a first read stalled on it now and then (0.25 s or 0.5 s for the
+  // same file), while small pages faulted in ahead (prefault) cost no more.
   std::memcpy(slab, &number, sizeof(number));
   return slab;
 }
