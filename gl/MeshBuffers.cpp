@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "gl/GLProcAddress.h"
-#include "gl/ParallelChunks.h"
+#include "utils/Mesh_ParallelChunks.h"
 #include "utils/Mesh_Mesh.h"
 
 std::size_t MeshBuffers::leastPerThread = std::size_t(1) << 16;

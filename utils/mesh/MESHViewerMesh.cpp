@@ -2,10 +2,12 @@
 
 #include "utils/Mesh_ViewerMesh.h"
 
+#include <atomic>
 #include <cmath>
 #include <istream>
 
 #include "geometry/Box3.h"
+#include "utils/Mesh_ParallelChunks.h"
 #include "utils/Mesh_MeshHeader.h"
 #include "utils/Mesh_ReadStop.h"
 
@@ -46,27 +48,42 @@ void ViewerMesh::updateNormals() {
 void ViewerMesh::computeNormals(const Array<Vertex*>& va, const Array<Face*>& fa) {
   // Normals that come out as they were leave the generation alone, so that
   // drawing recorded with them stays valid.
-  bool changed = false;
-  for (Face* f : fa) {
-    HEdge* h = f->herep;
-    const Point3& a = h->vert->point;
-    const Point3& b = h->next->vert->point;
-    const Point3& c = h->next->next->vert->point;
-    const Vector3 n = normalize(cross(c - b, a - b));
-    changed = changed || !(n == f->normal);
-    f->normal = n;
-  }
-  for (Vertex* v : va) {
-    Vector3 sum(0, 0, 0);
-    int n = 0;
-    for (Face* f : faces(v)) {
-      sum += f->normal;
-      n++;
-    }
-    const Vector3 normal = n ? sum / n : sum;
-    changed = changed || !(normal == v->normal);
-    v->normal = normal;
-  }
+  // Each face and then each vertex is done on its own, so a large mesh is
+  // split among threads; every sum runs in the same order as on one thread.
+  constexpr std::size_t kMinPerChunk = 50000;
+  std::atomic<bool> changed{false};
+  runChunks(std::size_t(fa.num()), chunksFor(std::size_t(fa.num()), kMinPerChunk, fillingThreads()),
+            [&](std::size_t, std::size_t begin, std::size_t end) {
+              bool any = false;
+              for (std::size_t i = begin; i < end; i++) {
+                Face* f = fa[int(i)];
+                HEdge* h = f->herep;
+                const Point3& a = h->vert->point;
+                const Point3& b = h->next->vert->point;
+                const Point3& c = h->next->next->vert->point;
+                const Vector3 n = normalize(cross(c - b, a - b));
+                any = any || !(n == f->normal);
+                f->normal = n;
+              }
+              if (any) changed = true;
+            });
+  runChunks(std::size_t(va.num()), chunksFor(std::size_t(va.num()), kMinPerChunk, fillingThreads()),
+            [&](std::size_t, std::size_t begin, std::size_t end) {
+              bool any = false;
+              for (std::size_t i = begin; i < end; i++) {
+                Vertex* v = va[int(i)];
+                Vector3 sum(0, 0, 0);
+                int n = 0;
+                for (Face* f : faces(v)) {
+                  sum += f->normal;
+                  n++;
+                }
+                const Vector3 normal = n ? sum / n : sum;
+                any = any || !(normal == v->normal);
+                v->normal = normal;
+              }
+              if (any) changed = true;
+            });
   normalsStale = false;
   if (changed) touch();
 }

@@ -1,14 +1,15 @@
 #pragma once
 // Splits a count of items into consecutive chunks and runs a function on
-// each chunk in its own thread, for filling disjoint parts of an array from
-// a large mesh. Chunk i covers [begin, end) and comes before chunk i + 1, so
-// results gathered per chunk keep the items' order. No OpenGL.
+// each chunk in its own thread, for work on disjoint parts of a large mesh
+// (its normals, the drawing's buffers). Chunk i covers [begin, end) and
+// comes before chunk i + 1, so results gathered per chunk keep the items'
+// order.
 
 #include <cstddef>
 #include <functional>
 
-// The threads worth starting for filling: one per hardware thread, up to a
-// few, since filling is bound by memory traffic.
+// The threads worth starting: one per hardware thread, up to a few, since
+// the work is bound by memory traffic.
 std::size_t fillingThreads();
 
 // How many chunks count items make with at least minPerChunk items each,

@@ -1,4 +1,4 @@
-#include "gl/ParallelChunks.h"
+#include "utils/Mesh_ParallelChunks.h"
 
 #include <pthread.h>
 
@@ -9,6 +9,7 @@
 namespace {
 
 constexpr std::size_t kMostThreads = 8;
+constexpr std::size_t kStackBytes = std::size_t(256) << 10;
 
 struct ChunkTask {
   const std::function<void(std::size_t, std::size_t, std::size_t)>* work;
@@ -39,7 +40,14 @@ void runChunks(std::size_t count, std::size_t chunks,
   // A thread that cannot be started leaves its chunk to this one.
   std::vector<pthread_t> started(chunks);
   std::vector<bool> running(chunks, false);
-  for (std::size_t i = 1; i < chunks; ++i) running[i] = pthread_create(&started[i], nullptr, runTask, &tasks[i]) == 0;
+  // Small stacks: the stacks of ended threads stay mapped for reuse, address
+  // space that a read short of memory would miss.
+  pthread_attr_t attributes;
+  const bool small = pthread_attr_init(&attributes) == 0;
+  if (small) pthread_attr_setstacksize(&attributes, kStackBytes);
+  for (std::size_t i = 1; i < chunks; ++i)
+    running[i] = pthread_create(&started[i], small ? &attributes : nullptr, runTask, &tasks[i]) == 0;
+  if (small) pthread_attr_destroy(&attributes);
   for (std::size_t i = 0; i < chunks; ++i)
     if (!running[i]) tasks[i].run();
   for (std::size_t i = 1; i < chunks; ++i)

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <vector>
 
-#include "gl/ParallelChunks.h"
+#include "utils/Mesh_ParallelChunks.h"
 
 namespace {
 
