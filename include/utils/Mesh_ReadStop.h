@@ -26,7 +26,11 @@ bool releaseMemoryReserve();
 // read to stop, when the memory does not allow it.
 bool keepReserveFor(long elements);
 
-// For the time it lives: a reserve is held, failures of operator new free it
+// Has every mesh record store map the slab it will need first (see
+// RecordStore::prepare); a guarded read calls it before its reserve.
+void prepareRecordStores();
+
+// For the time it lives: the record stores are prepared, a reserve is held, failures of operator new free it
 // too, and readStop() starts at none; at its end the stop is cleared.
 class GuardedRead {
  public:

@@ -87,6 +87,12 @@ class RecordStore {
     freeHead_ = handle(static_cast<T*>(p));
     if (--inUse_ == 0) releaseAll();
   }
+  // Maps the next slab ahead if none is: done before a read, so that the
+  // read's first record of each kind never needs memory mapped for it
+  // (short of memory, the read then stops instead of ending the program).
+  void prepare() {
+    if (!spare_ && numSlabs_ < kMaxSlabs) spare_ = RecordSlabs::newSlab(std::uint32_t(numSlabs_));
+  }
   std::size_t numSlabs() const { return numSlabs_; }
   std::uint64_t numInUse() const { return inUse_; }
   // Every record is free at once (their owner knows it holds them all). The

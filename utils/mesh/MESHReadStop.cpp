@@ -70,6 +70,7 @@ bool keepReserveFor(long elements) {
 GuardedRead::GuardedRead() {
   if (guards++ > 0) return;
   stopReason = ReadStop::none;
+  prepareRecordStores();
   holdReserve();
   previousHandler = std::set_new_handler(onFailedNew);
 }

@@ -60,3 +60,10 @@ Pool BStackBase::nodePool(sizeof(BStackBase::Node), "BStack::Node");
 Pool BQueueBase::nodePool(sizeof(BQueueBase::Node), "BQueue::Node");
 
 int countWarning(const char* text) { return warningCounts.count(text); }
+
+void prepareRecordStores() {
+  Vertex::store.prepare();
+  Face::store.prepare();
+  Edge::store.prepare();
+  HEdge::store.prepare();
+}
