@@ -403,9 +403,11 @@ class Mesh {
   // Adjacency queries (null means none).
   // Walks a short list; a long one is looked up in an index (see longLists_).
   HEdge* queryHEdge(Vertex* v1, Vertex* v2) const {
+    // Heads are compared by handle, which saves decoding each one.
+    const std::uint32_t head = Vertex::store.handle(v2);
     int steps = 0;
     for (const HEdge* h = v1->hedges.topNode(); h; h = h->nextOut) {
-      if (h->vert == v2) return const_cast<HEdge*>(h);
+      if (h->vert.handle() == head) return const_cast<HEdge*>(h);
       if (++steps == kShortList && h->nextOut) return queryLongList(v1, v2);
     }
     return nullptr;
