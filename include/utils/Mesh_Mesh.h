@@ -1,7 +1,8 @@
 #pragma once
 // Mesh: the half-edge polygon mesh. Vertices, faces (3 or more sides), edges
-// and half-edges live in pools and carry positive integer ids; the mesh keeps
-// its topology consistent under creation, destruction and the local edits.
+// and half-edges live in record stores (counted in pools) and carry positive
+// integer ids; the mesh keeps its topology consistent under creation,
+// destruction and the local edits.
 
 #include <utility>
 
