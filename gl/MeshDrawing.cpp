@@ -7,6 +7,7 @@
 #include "gl/DrawRecording.h"
 
 MeshDrawOptions meshDrawOptions;
+const Array<Rgb> kBlackSpecular;
 
 namespace {
 
@@ -21,6 +22,7 @@ void shadeAndCull() {
 // The per-vertex specular colour and shininess of the polygon routines; a
 // vertex beyond an array has its own colour as specular colour, shininess 1.
 Rgb specularOf(const Vertex* v, const Array<Rgb>& specular) {
+  if (&specular == &kBlackSpecular) return Rgb(0, 0, 0);
   const int i = v->id - 1;
   return i >= 0 && i < specular.num() ? specular[i] : v->color;
 }

@@ -22,6 +22,9 @@ extern MeshDrawOptions meshDrawOptions;
 // Filled faces, each corner in its vertex's colour (as material and as the
 // current colour, so also with lighting off) with the vertex normal (also when
 // flat shading is on). The current colour is left at the last corner's.
+// Passed as specular, black at every vertex (without storing a colour each).
+extern const Array<Rgb> kBlackSpecular;
+
 void drawMeshVertexColors(const Mesh& mesh, const Array<Rgb>& specular, const Array<double>& shininess);
 // Filled faces in one colour; with flat shading each face sends only its
 // face normal. The current colour is left at color.

@@ -46,15 +46,6 @@ void SceneView::beginFrame(const Rgb& background, bool duroShown) {
   glEnable(GL_CULL_FACE);
 }
 
-const Array<Rgb>& SceneView::blackSpecularFor(int n) {
-  if (blackSpecular_.num() < n) {
-    int old = blackSpecular_.num();
-    blackSpecular_.setSize(n);
-    for (int i = old; i < n; ++i) blackSpecular_[i] = Rgb(0, 0, 0);
-  }
-  return blackSpecular_;
-}
-
 void SceneView::drawMeshes(const RenderFlags& flags) {
   for (int i = 0; i < records.num(); ++i)
     if (records[i].visible) drawRecord(flags, i);
@@ -77,7 +68,7 @@ void SceneView::drawRecord(const RenderFlags& flags, int index) {
   // appearance, which would undo the black above: with specular light off
   // they get black colours instead.
   a.blackSpecular = !flags.specularLight;
-  const Array<Rgb>& specular = flags.specularLight ? a.specular : blackSpecularFor(a.vertexArraySize());
+  const Array<Rgb>& specular = flags.specularLight ? a.specular : kBlackSpecular;
   if (flags.showNormals) drawFaceNormalsOf(a);
   if (flags.useShading) {
     // Arrays left from an earlier mesh of a refilled record do not describe

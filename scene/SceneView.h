@@ -137,8 +137,4 @@ class SceneView : public Camera {
   // is added even when the mesh cannot be read (a scene keeps its entries).
   ReadResult loadMeshTexture(const char* name, bool additional, bool keepEmpty);
   void setSceneBox(const Box3& box);
-  // At least n black colours, for drawing without specular light.
-  const Array<Rgb>& blackSpecularFor(int n);
-
-  Array<Rgb> blackSpecular_;
 };
