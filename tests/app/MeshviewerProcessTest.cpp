@@ -37,10 +37,11 @@ struct DisplayCloser {
 };
 using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
 
-bool hasName(Display* d, Window w, const char* name) {
+// The window's name is name, or, with prefix set, begins with it.
+bool hasName(Display* d, Window w, const char* name, bool prefix = false) {
   char* found = nullptr;
   if (!XFetchName(d, w, &found) || !found) return false;
-  const bool same = std::strcmp(found, name) == 0;
+  const bool same = prefix ? std::strncmp(found, name, std::strlen(name)) == 0 : std::strcmp(found, name) == 0;
   XFree(found);
   return same;
 }
@@ -82,11 +83,11 @@ std::vector<Window> childrenOf(Display* d, Window w) {
 
 // The viewable window of that name and process, searched down to a window
 // manager's frame.
-Window findViewableWindow(Display* d, Window under, const char* name, long pid, int depth = 0) {
+Window findViewableWindow(Display* d, Window under, const char* name, long pid, int depth = 0, bool prefix = false) {
   for (Window w : childrenOf(d, under)) {
-    if (hasName(d, w, name) && windowPid(d, w) == pid && viewable(d, w)) return w;
+    if (hasName(d, w, name, prefix) && windowPid(d, w) == pid && viewable(d, w)) return w;
     if (depth < 2)
-      if (Window found = findViewableWindow(d, w, name, pid, depth + 1)) return found;
+      if (Window found = findViewableWindow(d, w, name, pid, depth + 1, prefix)) return found;
   }
   return 0;
 }
@@ -392,14 +393,12 @@ TEST(MeshviewerProcess, ClosedDuringALongReadItEndsWithinASecond) {
   ChildProcess viewer(MESHVIEWER_PATH, {folder.path("grid.m")});
   ASSERT_TRUE(viewer.started());
 
-  // The title shows the read's progress: the read runs.
+  // The title shows the read's progress: the read runs. One look at the
+  // windows a poll, so that a fast read is not missed.
   Window top = 0;
   const bool reading = waitUntil(viewer, 60, [&] {
-    for (int percent = 0; percent < 100; ++percent) {
-      const std::string title = "Mesh viewer - reading grid.m: " + std::to_string(percent) + "%";
-      if ((top = findViewableWindow(d, DefaultRootWindow(d), title.c_str(), viewer.pid()))) return true;
-    }
-    return false;
+    top = findViewableWindow(d, DefaultRootWindow(d), "Mesh viewer - reading grid.m: ", viewer.pid(), 0, true);
+    return top != 0;
   });
   ASSERT_TRUE(reading) << "the read showed no progress; the viewer said: " << viewer.standardError();
   const auto closed = std::chrono::steady_clock::now();
