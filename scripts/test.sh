@@ -27,12 +27,16 @@ run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Leaks are checked too; the suppressions name the system libraries whose own
 # allocations outlive the tests; the report of the suppressions used stays
 # off, since tests compare what meshtool prints on standard error.
-# Under a full machine the leak checker's own thread tracer now and then
-# crashes at the exit of a GUI test that has passed ("Tracer caught signal
-# 11"); such a test runs again, up to three times in all. A real failure
-# fails every time.
+# The leak checker's thread tracer crashed now and then at the exit of a
+# process that had loaded the graphics driver ("Tracer caught signal 11"):
+# its record of the main thread's dynamic thread-local blocks, those of the
+# libraries the driver loads, held an entry with a bogus address. It no
+# longer keeps that record (intercept_tls_get_addr=0); only those libraries
+# have dynamic thread-local blocks, and their leaks are suppressed anyway.
+# A test that still fails that way runs again, up to three times in all; a
+# real failure fails every time.
 ctest_options=(--repeat until-pass:3)
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0 run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMESHVIEW_SANITIZE=ON -DMESHVIEW_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0 run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DMESHVIEW_SANITIZE=ON -DMESHVIEW_BENCH=OFF
 ctest_options=()
 # The package as users install it, unpacked and checked (no root needed).
 scripts/package.sh build/package
