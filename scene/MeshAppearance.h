@@ -44,8 +44,6 @@ class MeshAppearance {
   // beyond the arrays as having them). They are built when a texture file
   // is read.
   void deferVertexArrays();
-  // The size the vertex arrays have, or would have once built.
-  int vertexArraySize() const { return vertexArraysDeferred_ ? deferredVertexArraySize_ : specular.num(); }
   // v's specular colour and shininess.
   const Rgb& specularOf(const Vertex* v) const;
   double shininessOf(const Vertex* v) const;

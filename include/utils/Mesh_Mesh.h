@@ -41,9 +41,6 @@ class HEdgeList {
   // Unlinks the node after pred, or the top node when pred is null; it must
   // exist.
   void removeAfter(const HEdge* pred);
-  // Empties the list, counting its entries out, without touching its
-  // half-edges: for when they are being released all at once.
-  void forget();
 
   class Iterator {
    public:

@@ -22,6 +22,9 @@ class RecordId {
   RecordId(const RecordId&) = default;
   RecordId& operator=(const RecordId& o) { return *this = int(o); }
 
+  // For a record that is in no id map (taken out, to be entered anew): the
+  // id changes without being remembered aside.
+  void setUnentered(int v) { v_ = v; }
   // The id the record was entered under (its id, unless changed since).
   int enteredKey() const { return anyChanged() ? keyAside() : v_; }
   // The record is entered anew, taken out or released: its id is its key.

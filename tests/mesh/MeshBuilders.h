@@ -8,6 +8,15 @@
 
 #include "utils/Mesh_Mesh.h"
 
+// Elements in use in each pool of the mesh records, lists and maps.
+inline std::vector<int> recordPoolsInUse() {
+  std::vector<int> n;
+  for (const Pool* p : {&Vertex::pool, &Face::pool, &Edge::pool, &HEdge::pool, &BStackBase::nodePool,
+                        &BMapBase::nodePool})
+    n.push_back(p->numAllocated() - p->numFree());
+  return n;
+}
+
 inline Vertex* vertexOf(Mesh& m, int id) {
   Vertex* v = m.idvertex(id);
   return v ? v : m.createVertex(id);

@@ -111,14 +111,7 @@ TEST(RecordId, AnIdChangedWhileEnteredKeepsItsKeyUntilSetBack) {
 // count them out as one by one, and the next mesh built the same way gets
 // the same records.
 TEST(RecordStore, AMeshHoldingEveryRecordFreesThemAtOnce) {
-  auto inUse = [] {
-    std::vector<int> n;
-    for (const Pool* p : {&Vertex::pool, &Face::pool, &Edge::pool, &HEdge::pool, &BStackBase::nodePool,
-                          &BMapBase::nodePool})
-      n.push_back(p->numAllocated() - p->numFree());
-    return n;
-  };
-  const std::vector<int> before = inUse();
+  const std::vector<int> before = recordPoolsInUse();
   std::vector<const void*> first;
   for (int round = 0; round < 2; round++) {
     Mesh m;
@@ -131,7 +124,7 @@ TEST(RecordStore, AMeshHoldingEveryRecordFreesThemAtOnce) {
     else EXPECT_EQ(records, first);
     EXPECT_EQ(Vertex::store.numInUse(), 4u);
   }
-  EXPECT_EQ(inUse(), before);
+  EXPECT_EQ(recordPoolsInUse(), before);
   EXPECT_EQ(Vertex::store.numInUse(), 0u);
   EXPECT_EQ(Vertex::strings.num(), 0u);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mesh/MeshBuilders.h"
 #include "mesh/StderrCapture.h"
 #include "utils/Mesh_ViewerMesh.h"
 
@@ -278,16 +279,9 @@ std::vector<const void*> recordAddresses(const Mesh& mesh) {
 // same order, even while another mesh keeps the pools in use; and releasing
 // a mesh, edited or not, gives every record and node back.
 TEST(ViewerMesh, replacedMeshReusesItsRecordsInOrder) {
-  auto inUse = [] {
-    std::vector<int> n;
-    for (const Pool* p : {&Vertex::pool, &Face::pool, &Edge::pool, &HEdge::pool, &BStackBase::nodePool,
-                          &BMapBase::nodePool})
-      n.push_back(p->numAllocated() - p->numFree());
-    return n;
-  };
   ViewerMesh other;
   load(other, kTriangles);
-  const std::vector<int> before = inUse();
+  const std::vector<int> before = recordPoolsInUse();
   const std::string text = torusText(12);
   {
     ViewerMesh mesh;
@@ -302,7 +296,7 @@ TEST(ViewerMesh, replacedMeshReusesItsRecordsInOrder) {
     mesh.centerSplitFace(mesh.idface(250));
     ASSERT_TRUE(mesh.validate());
   }
-  EXPECT_EQ(before, inUse());
+  EXPECT_EQ(before, recordPoolsInUse());
 }
 
 // With a record stream the mesh is cleared through the destroying slots,

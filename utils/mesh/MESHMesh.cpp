@@ -48,11 +48,6 @@ void HEdgeList::removeAfter(const HEdge* pred) {
   BStackBase::nodePool.noteFree();
 }
 
-void HEdgeList::forget() {
-  for (HEdge* h = top_; h; h = h->nextOut) BStackBase::nodePool.noteFree();
-  top_ = nullptr;
-}
-
 Mesh::Mesh() = default;
 
 // Here the slots are Mesh's own, so the records are released directly.
@@ -496,21 +491,21 @@ void Mesh::renumber() {
   int i = 0;
   for (Vertex* v : orderedVertices()) {
     assertx(id2vertex.remove(v->id)==v);
-    v->id = ++i;
+    v->id.setUnentered(++i);
     id2vertex.enter(v);
   }
   nextVertexId = i + 1;
   i = 0;
   for (Face* f : orderedFaces()) {
     assertx(id2face.remove(f->id)==f);
-    f->id = ++i;
+    f->id.setUnentered(++i);
     id2face.enter(f);
   }
   nextFaceId = i + 1;
   i = 0;
   for (Edge* e : orderedEdges()) {
     assertx(id2edge.remove(e->id)==e);
-    e->id = ++i;
+    e->id.setUnentered(++i);
     id2edge.enter(e);
   }
   nextEdgeId = i + 1;
@@ -572,7 +567,8 @@ void Mesh::releaseRecords() {
     nedges = nhedges_ = 0;
     return;
   }
-  for (Vertex* v : vertices()) v->hedges.forget();
+  // Every half-edge is in one vertex's list; the lists go with their vertices.
+  BStackBase::nodePool.noteFree(nhedges_);
   Array<HEdge*> ring;
   releaseByDecreasingId(id2face, [this, &ring](Face* f) {
     // The ring in the order its half-edges were made, released backwards.
